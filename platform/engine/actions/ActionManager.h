@@ -1,0 +1,49 @@
+// Runs the actions of every target once per frame, in the order targets first got an action and,
+// per target, in the order the actions were added. Actions may be added or removed (even the
+// one being stepped, even all of a target's) from inside a step; the target may be destroyed by
+// its action. Paused targets are skipped. The manager retains each running action and its target.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+class ActionManager {
+public:
+    ActionManager();
+    ~ActionManager();
+
+    // Starts the action on the target (calls startWithTarget). An action still running is
+    // first stopped and then started again from the beginning.
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+    Action* getActionByTag(int tag, const Node* target) const;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    size_t getNumberOfRunningActions() const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    // Steps every running action by dt seconds; finished actions are stopped and removed.
+    void update(float dt);
+
+private:
+    struct Element;
+    Element* find(const Node* target) const;
+    void removeElementIfEmpty(Element* element);
+
+    std::vector<std::unique_ptr<Element>> elements_;
+    int updating_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,78 @@
+// Delivers events to listeners in priority order: fixed priorities below 0, then scene-graph
+// listeners (the topmost drawn node first), then fixed priorities above 0; ties keep the order
+// of registration. For touches, one-by-one listeners are all served before all-at-once ones.
+// Listeners may be added or removed (themselves included) while an event is being delivered:
+// a listener added then hears the next event; one removed hears nothing more.
+#pragma once
+
+#include "engine/base/RefVector.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/EventTouch.h"
+#include "engine/events/InputEvent.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Event;
+class EventCustom;
+class EventListenerCustom;
+class Node;
+class Scene;
+class Touch;
+
+class EventDispatcher {
+public:
+    EventDispatcher();
+    ~EventDispatcher();
+
+    // Retains the listener. It hears events while node is in the running scene.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    // priority must not be 0 (0 is the scene-graph band).
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    // A custom-event listener at fixed priority 1; returns it so it can be removed.
+    EventListenerCustom* addCustomEventListener(const std::string& eventName,
+                                                const std::function<void(EventCustom*)>& callback);
+
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* node);
+    void removeCustomEventListeners(const std::string& eventName);
+    void removeAllEventListeners();
+    void pauseEventListenersForTarget(Node* node);
+    void resumeEventListenersForTarget(Node* node);
+    size_t listenerCount() const { return listeners_.size(); }
+
+    // Synchronous delivery.
+    void dispatchEvent(Event* event);
+    void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
+
+    // Turns raw touch input into touch events (tracking each finger) and delivers them.
+    void dispatchTouchInput(const InputEvent& input);
+    // Ends every touch still down with a cancel (when the running scene changes, for one).
+    void cancelAllTouches();
+
+    // The scene whose nodes' listeners hear events (set by the director).
+    void setRunningScene(Scene* scene) { scene_ = scene; }
+
+private:
+    std::vector<EventListener*> orderedListeners(EventListener::Type type,
+                                                 const std::string* customName);
+    bool canHear(const EventListener* listener) const;
+    void rebuildSceneGraphOrder();
+    void dispatchTouchEvent(EventTouch* event);
+
+    RefVector<EventListener> listeners_;
+    unsigned long registrationCounter_ = 0;
+    Scene* scene_ = nullptr;
+    std::map<int, Touch*> activeTouches_;
+
+    // Draw order of the running scene's nodes, rebuilt when the tree changes.
+    std::map<const Node*, size_t> drawOrder_;
+    unsigned long drawOrderVersion_ = ~0ul;
+    const Scene* drawOrderScene_ = nullptr;
+};
+
+} // namespace engine
