@@ -18,9 +18,13 @@ void Clock::useDrivenTime(int64_t startSeconds) {
     driven = true;
 }
 
-void Clock::useRealTime() { driven = false; }
+void Clock::useRealTime() {
+    driven = false;
+}
 
-bool Clock::isDriven() { return driven; }
+bool Clock::isDriven() {
+    return driven;
+}
 
 void Clock::advance(double seconds) {
     double micros = seconds * 1e6 + drivenRemainder;
@@ -37,9 +41,13 @@ int64_t Clock::nowMicroseconds() {
     return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-int64_t Clock::nowSeconds() { return nowMicroseconds() / 1000000; }
+int64_t Clock::nowSeconds() {
+    return nowMicroseconds() / 1000000;
+}
 
-int64_t Clock::nowMicrosecondsPart() { return nowMicroseconds() % 1000000; }
+int64_t Clock::nowMicrosecondsPart() {
+    return nowMicroseconds() % 1000000;
+}
 
 double Clock::monotonicSeconds() {
     if (driven) {

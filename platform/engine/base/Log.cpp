@@ -63,9 +63,13 @@ void Log::write(LogLevel level, const char* tag, const char* format, ...) {
     }
 }
 
-void Log::setLevel(LogLevel level) { threshold = level; }
+void Log::setLevel(LogLevel level) {
+    threshold = level;
+}
 
-LogLevel Log::getLevel() { return threshold; }
+LogLevel Log::getLevel() {
+    return threshold;
+}
 
 bool Log::parseLevel(const std::string& name, LogLevel& level) {
     static const std::pair<const char*, LogLevel> names[] = {{"debug", LogLevel::DEBUG},
@@ -87,7 +91,9 @@ void Log::setSink(Sink s) {
     sink() = std::move(s);
 }
 
-void Log::setEchoToStderr(bool e) { echo = e; }
+void Log::setEchoToStderr(bool e) {
+    echo = e;
+}
 
 long Log::errorCount() {
     std::lock_guard<std::mutex> guard(lock());

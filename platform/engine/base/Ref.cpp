@@ -11,9 +11,13 @@ namespace {
 std::atomic<int64_t> live{0};
 }
 
-Ref::Ref() { ++live; }
+Ref::Ref() {
+    ++live;
+}
 
-Ref::~Ref() { --live; }
+Ref::~Ref() {
+    --live;
+}
 
 void Ref::retain() {
     assert(referenceCount_ > 0 && "retain() on an object that was already deleted");
@@ -32,6 +36,8 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-int64_t Ref::liveCount() { return live.load(); }
+int64_t Ref::liveCount() {
+    return live.load();
+}
 
 } // namespace engine

@@ -21,7 +21,9 @@ public:
         }
         return *this;
     }
-    RefVector(RefVector&& other) noexcept : items_(std::move(other.items_)) { other.items_.clear(); }
+    RefVector(RefVector&& other) noexcept : items_(std::move(other.items_)) {
+        other.items_.clear();
+    }
     ~RefVector() { clear(); }
 
     void pushBack(T* object) {

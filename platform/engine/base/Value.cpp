@@ -56,7 +56,9 @@ int Value::asInt() const {
     return static_cast<int>(asDouble());
 }
 
-float Value::asFloat() const { return static_cast<float>(asDouble()); }
+float Value::asFloat() const {
+    return static_cast<float>(asDouble());
+}
 
 std::string Value::asString() const {
     char buffer[64];
@@ -104,6 +106,8 @@ ValueMap& Value::asValueMap() {
     return std::get<ValueMap>(data_);
 }
 
-bool Value::operator==(const Value& other) const { return data_ == other.data_; }
+bool Value::operator==(const Value& other) const {
+    return data_ == other.data_;
+}
 
 } // namespace engine

@@ -120,7 +120,8 @@ bool EventDispatcher::canHear(const EventListener* listener) const {
         return false;
     }
     if (listener->node_) {
-        return !listener->paused_ && listener->node_->isRunning() && drawOrder_.count(listener->node_);
+        return !listener->paused_ && listener->node_->isRunning() &&
+               drawOrder_.count(listener->node_);
     }
     return true;
 }
@@ -215,7 +216,8 @@ void EventDispatcher::dispatchEvent(Event* event) {
         } else {
             auto* keyboard = static_cast<EventListenerKeyboard*>(listener);
             auto* keyEvent = static_cast<EventKeyboard*>(event);
-            auto& handler = keyEvent->isPressed() ? keyboard->onKeyPressed : keyboard->onKeyReleased;
+            auto& handler =
+                keyEvent->isPressed() ? keyboard->onKeyPressed : keyboard->onKeyReleased;
             if (handler) {
                 handler(keyEvent->getKeyCode(), event);
             }
@@ -233,7 +235,8 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
     using Code = EventTouch::EventCode;
     const Code code = event->getEventCode();
     RefVector<EventListener> oneByOne;
-    for (EventListener* listener : orderedListeners(EventListener::Type::TOUCH_ONE_BY_ONE, nullptr)) {
+    for (EventListener* listener :
+         orderedListeners(EventListener::Type::TOUCH_ONE_BY_ONE, nullptr)) {
         oneByOne.pushBack(listener);
     }
     std::vector<Touch*> unswallowed;

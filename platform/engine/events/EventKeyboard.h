@@ -8,7 +8,8 @@ namespace engine {
 
 class EventKeyboard : public Event {
 public:
-    EventKeyboard(KeyCode key, bool pressed) : Event(Type::KEYBOARD), key_(key), pressed_(pressed) {}
+    EventKeyboard(KeyCode key, bool pressed)
+        : Event(Type::KEYBOARD), key_(key), pressed_(pressed) {}
 
     KeyCode getKeyCode() const { return key_; }
     bool isPressed() const { return pressed_; }

@@ -27,7 +27,8 @@ public:
 
 private:
     EventListenerCustom(std::string eventName, Callback callback)
-        : EventListener(Type::CUSTOM), eventName_(std::move(eventName)), callback_(std::move(callback)) {}
+        : EventListener(Type::CUSTOM), eventName_(std::move(eventName)),
+          callback_(std::move(callback)) {}
 
     std::string eventName_;
     Callback callback_;

@@ -21,8 +21,8 @@ struct InputEvent {
     };
 
     Type type = Type::TOUCH_DOWN;
-    int touchId = 0;  // finger or mouse button
-    Vec2 location;    // design points, y up
+    int touchId = 0; // finger or mouse button
+    Vec2 location;   // design points, y up
     KeyCode key = KeyCode::NONE;
 };
 

@@ -12,11 +12,17 @@ void* NullRenderer::createTexture(const Image&) {
     return &handleToken;
 }
 
-void NullRenderer::destroyTexture(void*) { --liveTextures_; }
+void NullRenderer::destroyTexture(void*) {
+    --liveTextures_;
+}
 
-void NullRenderer::beginFrame(const Color4B&) { frameQuads_ = 0; }
+void NullRenderer::beginFrame(const Color4B&) {
+    frameQuads_ = 0;
+}
 
-void NullRenderer::drawQuads(const Quad*, size_t count) { frameQuads_ += static_cast<long>(count); }
+void NullRenderer::drawQuads(const Quad*, size_t count) {
+    frameQuads_ += static_cast<long>(count);
+}
 
 void NullRenderer::endFrame() {
     ++stats_.frames;

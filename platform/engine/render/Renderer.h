@@ -33,8 +33,8 @@ struct Quad {
 
 struct RenderStats {
     long frames = 0;
-    long quads = 0;      // quads drawn in the last frame
-    long drawCalls = 0;  // backend draw calls in the last frame
+    long quads = 0;     // quads drawn in the last frame
+    long drawCalls = 0; // backend draw calls in the last frame
 };
 
 class Renderer {

@@ -24,6 +24,8 @@ Texture2D::~Texture2D() {
     }
 }
 
-long Texture2D::liveCount() { return live; }
+long Texture2D::liveCount() {
+    return live;
+}
 
 } // namespace engine

@@ -19,7 +19,9 @@ public:
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
-    Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    Size getContentSize() const {
+        return {static_cast<float>(width_), static_cast<float>(height_)};
+    }
     void* getHandle() const { return handle_; }
     // The file it came from, when it came from one (for diagnostics).
     const std::string& getPath() const { return path_; }

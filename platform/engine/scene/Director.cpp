@@ -8,6 +8,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventKeyboard.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
@@ -49,9 +50,16 @@ Director::Director()
 }
 
 void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
-    // Textures belong to the renderer that made them.
+    // Textures belong to the renderer that made them: none may outlive it.
     textureCache_.reset();
     AutoreleasePool::current().drain();
+    assert(
+        Texture2D::liveCount() == 0 &&
+        "setRenderer: textures of the old renderer are still in use; reset() the director first");
+    if (Texture2D::liveCount() != 0) {
+        ENGINE_ERROR("setRenderer: %ld textures of the old renderer are still in use",
+                     Texture2D::liveCount());
+    }
     renderer_ = std::move(renderer);
     renderer_->setDesignSize(view_.getDesignResolutionSize());
     textureCache_ = std::make_unique<TextureCache>(*renderer_);
@@ -120,11 +128,17 @@ void Director::popScene() {
     sendCleanupToScene_ = true;
 }
 
-void Director::end() { endPending_ = true; }
+void Director::end() {
+    endPending_ = true;
+}
 
-void Director::pause() { paused_ = true; }
+void Director::pause() {
+    paused_ = true;
+}
 
-void Director::resume() { paused_ = false; }
+void Director::resume() {
+    paused_ = false;
+}
 
 void Director::logRunningScene() {
     if (!runningScene_) {
@@ -187,7 +201,9 @@ void Director::applySceneChange() {
 
 // --- the frame --------------------------------------------------------------------------------
 
-void Director::queueInput(const InputEvent& event) { inputQueue_.push_back(event); }
+void Director::queueInput(const InputEvent& event) {
+    inputQueue_.push_back(event);
+}
 
 void Director::dispatchInput() {
     inputDispatching_.swap(inputQueue_);
@@ -276,8 +292,10 @@ void Director::drawScene() {
                              {r.getMaxX() - w, r.getMinY(), w, r.size.height}};
             for (const Rect& e : edges) {
                 Quad quad;
-                Vec2 corners[4] = {{e.getMinX(), e.getMinY()}, {e.getMaxX(), e.getMinY()},
-                                   {e.getMinX(), e.getMaxY()}, {e.getMaxX(), e.getMaxY()}};
+                Vec2 corners[4] = {{e.getMinX(), e.getMinY()},
+                                   {e.getMaxX(), e.getMinY()},
+                                   {e.getMinX(), e.getMaxY()},
+                                   {e.getMaxX(), e.getMaxY()}};
                 for (int i = 0; i < 4; ++i) {
                     quad.corners[i].position = corners[i];
                     quad.corners[i].color = d.color;
@@ -289,6 +307,9 @@ void Director::drawScene() {
     debugRects_.clear();
     renderer_->beginFrame(clearColor_);
     renderQueue_.submit(*renderer_);
+    if (beforePresent) {
+        beforePresent(*renderer_);
+    }
     renderer_->endFrame();
 }
 
@@ -323,6 +344,7 @@ void Director::reset() {
     onEnterBackground = nullptr;
     onEnterForeground = nullptr;
     onQuitRequested = nullptr;
+    beforePresent = nullptr;
 }
 
 } // namespace engine

@@ -72,7 +72,8 @@ public:
     ActionManager* getActionManager() { return actionManager_.get(); }
     EventDispatcher* getEventDispatcher() { return eventDispatcher_.get(); }
     TextureCache* getTextureCache() { return textureCache_.get(); }
-    // Takes ownership; textures made by an earlier renderer are dropped with its cache.
+    // Takes ownership. The cache of the old renderer's textures is dropped; no other texture of
+    // it may still be in use (reset() first).
     void setRenderer(std::unique_ptr<Renderer> renderer);
     Renderer* getRenderer() { return renderer_.get(); }
 
@@ -90,6 +91,8 @@ public:
     std::function<void()> onEnterBackground;
     std::function<void()> onEnterForeground;
     std::function<void()> onQuitRequested;
+    // Called after the frame is drawn and before it is presented (screenshots read it here).
+    std::function<void(Renderer&)> beforePresent;
 
     // --- debugging -------------------------------------------------------------------------
     void setDebugDraw(bool enabled) { debugDraw_ = enabled; }

@@ -43,9 +43,15 @@ EventListener* Layer::makeTouchListener() {
         return listener;
     }
     auto* listener = EventListenerTouchAllAtOnce::create();
-    listener->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) { onTouchesBegan(t, e); };
-    listener->onTouchesMoved = [this](const std::vector<Touch*>& t, Event* e) { onTouchesMoved(t, e); };
-    listener->onTouchesEnded = [this](const std::vector<Touch*>& t, Event* e) { onTouchesEnded(t, e); };
+    listener->onTouchesBegan = [this](const std::vector<Touch*>& t, Event* e) {
+        onTouchesBegan(t, e);
+    };
+    listener->onTouchesMoved = [this](const std::vector<Touch*>& t, Event* e) {
+        onTouchesMoved(t, e);
+    };
+    listener->onTouchesEnded = [this](const std::vector<Touch*>& t, Event* e) {
+        onTouchesEnded(t, e);
+    };
     listener->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event* e) {
         onTouchesCancelled(t, e);
     };
@@ -107,7 +113,9 @@ void Layer::setKeyboardEnabled(bool enabled) {
     dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
-bool Layer::onTouchBegan(Touch*, Event*) { return true; }
+bool Layer::onTouchBegan(Touch*, Event*) {
+    return true;
+}
 void Layer::onTouchMoved(Touch*, Event*) {}
 void Layer::onTouchEnded(Touch*, Event*) {}
 void Layer::onTouchCancelled(Touch*, Event*) {}

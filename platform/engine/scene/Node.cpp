@@ -43,13 +43,19 @@ Node::~Node() {
     director->getEventDispatcher()->removeEventListenersForTarget(this);
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
-unsigned long Node::treeVersion() { return treeVersionCounter; }
+unsigned long Node::treeVersion() {
+    return treeVersionCounter;
+}
 
 // --- transform --------------------------------------------------------------------------------
 
-void Node::markTransformDirty() { transformDirty_ = true; }
+void Node::markTransformDirty() {
+    transformDirty_ = true;
+}
 
 void Node::setPosition(const Vec2& position) {
     position_ = position;
@@ -70,7 +76,9 @@ void Node::setContentSize(const Size& size) {
     markTransformDirty();
 }
 
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+}
 
 void Node::setScale(float scaleX, float scaleY) {
     setScaleX(scaleX);
@@ -150,7 +158,9 @@ Rect Node::getBoundingBox() const {
 
 // --- tree -------------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChildHelper(child, child->localZOrder_, child->tag_, child->name_); }
+void Node::addChild(Node* child) {
+    addChildHelper(child, child->localZOrder_, child->tag_, child->name_);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
     addChildHelper(child, localZOrder, child->tag_, child->name_);
@@ -221,7 +231,9 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
     }
 }
 
-void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     RefVector<Node> old = children_;
@@ -232,7 +244,9 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     }
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (parent_) {
@@ -318,7 +332,9 @@ void Node::walkInDrawOrder(const std::function<void(Node*)>& fn) {
 
 // --- look -------------------------------------------------------------------------------------
 
-void Node::setVisible(bool visible) { visible_ = visible; }
+void Node::setVisible(bool visible) {
+    visible_ = visible;
+}
 
 void Node::setOpacity(uint8_t opacity) {
     opacity_ = opacity;
@@ -417,9 +433,13 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { Director::getInstance()->getActionManager()->removeAction(action); }
+void Node::stopAction(Action* action) {
+    Director::getInstance()->getActionManager()->removeAction(action);
+}
 
 void Node::stopActionByTag(int tag) {
     Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
@@ -453,7 +473,9 @@ void Node::scheduleUpdate() {
     schedule([this](float dt) { update(dt); }, UPDATE_KEY);
 }
 
-void Node::unscheduleUpdate() { unschedule(UPDATE_KEY); }
+void Node::unscheduleUpdate() {
+    unschedule(UPDATE_KEY);
+}
 
 void Node::unschedule(const std::string& key) {
     Director::getInstance()->getScheduler()->unschedule(key, this);

@@ -10,9 +10,13 @@
 
 namespace engine {
 
-Sprite::Sprite() { anchor_ = Vec2::ANCHOR_MIDDLE; }
+Sprite::Sprite() {
+    anchor_ = Vec2::ANCHOR_MIDDLE;
+}
 
-bool Sprite::init() { return true; }
+bool Sprite::init() {
+    return true;
+}
 
 Sprite* Sprite::create() {
     auto* sprite = new Sprite();

@@ -140,8 +140,8 @@ size_t Scheduler::timerCount() const {
     size_t count = 0;
     for (const auto& entry : targets_) {
         if (!entry->removed) {
-            count += static_cast<size_t>(std::count_if(
-                entry->timers.begin(), entry->timers.end(), [](const auto& t) { return !t->removed; }));
+            count += static_cast<size_t>(std::count_if(entry->timers.begin(), entry->timers.end(),
+                                                       [](const auto& t) { return !t->removed; }));
         }
     }
     return count;

@@ -1,0 +1,263 @@
+#include "desktop/DesktopProgram.h"
+
+#include "desktop/ScriptPlayer.h"
+#include "desktop/ScriptRecorder.h"
+#include "desktop/StartScreens.h"
+#include "engine/app/Window.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace desktop {
+
+using namespace engine;
+
+namespace {
+
+constexpr int kHeadlessWidth = 1920;
+constexpr int kHeadlessHeight = 1080;
+
+// Where the program itself lies, so the Resources beside it (or installed next to it) are found
+// whatever the working directory is.
+std::filesystem::path programDirectory() {
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::current_path() : self.parent_path();
+}
+
+std::string defaultAssetsDirectory() {
+    std::filesystem::path dir = programDirectory();
+    for (const std::filesystem::path& candidate :
+         {dir / "Resources", dir / ".." / "share" / "vantu-viror" / "Resources"}) {
+        std::error_code error;
+        if (std::filesystem::is_directory(candidate, error)) {
+            return std::filesystem::weakly_canonical(candidate).string();
+        }
+    }
+    return (dir / "Resources").string();
+}
+
+} // namespace
+
+struct DesktopProgram::State {
+    std::unique_ptr<Window> window;
+    std::optional<ScriptPlayer> player;
+    std::unique_ptr<ScriptRecorder> recorder;
+    std::vector<std::string> pendingShots;
+    bool quitRequested = false;
+    bool fileError = false;
+};
+
+DesktopProgram::DesktopProgram(Options options, bool startGiven)
+    : options_(std::move(options)), startGiven_(startGiven), state_(std::make_unique<State>()) {}
+
+DesktopProgram::~DesktopProgram() = default;
+
+bool DesktopProgram::setUpFiles(std::string& error) {
+    FileUtils* files = FileUtils::getInstance();
+    if (!options_.dataDir.empty()) {
+        std::error_code fsError;
+        std::filesystem::create_directories(options_.dataDir, fsError);
+        if (!std::filesystem::is_directory(options_.dataDir, fsError)) {
+            error = "--data-dir " + options_.dataDir + ": not a directory that can be made";
+            state_->fileError = true;
+            return false;
+        }
+        files->setWritablePath(options_.dataDir);
+    }
+    std::string assets = options_.assetsDir.empty() ? defaultAssetsDirectory() : options_.assetsDir;
+    std::error_code fsError;
+    if (!options_.assetsDir.empty() && !std::filesystem::is_directory(assets, fsError)) {
+        error = "--assets " + assets + ": no such directory";
+        state_->fileError = true;
+        return false;
+    }
+    files->setSearchPaths({assets});
+    return true;
+}
+
+bool DesktopProgram::setUpRenderer(std::string& error) {
+    Director* director = Director::getInstance();
+    std::unique_ptr<SdlRenderer> renderer;
+    if (options_.headless) {
+        int width =
+            options_.width == 1280 && options_.height == 720 ? kHeadlessWidth : options_.width;
+        int height =
+            options_.width == 1280 && options_.height == 720 ? kHeadlessHeight : options_.height;
+        renderer = SdlRenderer::createOffscreen(width, height);
+        director->getView().setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    } else {
+        state_->window = std::make_unique<Window>();
+        bool fullscreen = options_.windowMode == Options::WindowMode::FULLSCREEN;
+        if (!state_->window->open("Vantu Viror", options_.width, options_.height, fullscreen,
+                                  error)) {
+            return false;
+        }
+        state_->window->attachView(&director->getView());
+        renderer = SdlRenderer::createForWindow(state_->window->sdlWindow());
+    }
+    if (!renderer) {
+        error = "could not create a renderer";
+        return false;
+    }
+    Log::write(LogLevel::INFO, "desktop", "renderer: %s%s", renderer->name().c_str(),
+               options_.headless ? " (offscreen)" : "");
+    director->setRenderer(std::move(renderer));
+    return true;
+}
+
+bool DesktopProgram::loadScript(std::string& error) {
+    if (!options_.scriptFile.empty()) {
+        std::ifstream in(options_.scriptFile, std::ios::binary);
+        if (!in) {
+            error = "--script " + options_.scriptFile + ": cannot be read";
+            return false;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<ScriptCommand> commands;
+        std::string parseError;
+        if (!parseInputScript(text.str(), commands, parseError)) {
+            error = options_.scriptFile + ":" + parseError;
+            return false;
+        }
+        state_->player.emplace(commands);
+    }
+    if (!options_.recordFile.empty()) {
+        state_->recorder = std::make_unique<ScriptRecorder>(options_.recordFile);
+        // Refuse an unwritable file now rather than lose the session at its end.
+        if (!state_->recorder->flush()) {
+            error = "--record " + options_.recordFile + ": cannot be written";
+            return false;
+        }
+    }
+    return true;
+}
+
+void DesktopProgram::saveScreenshot(const std::string& file) {
+    state_->pendingShots.push_back(file);
+}
+
+void DesktopProgram::paceFrame(double frameStart) {
+    // Hold the frame interval whatever the display's refresh rate: the run moves per frame.
+    double interval = Director::getInstance()->getAnimationInterval();
+    double wake = frameStart + interval;
+    double now = Clock::monotonicSeconds();
+    if (wake - now > 0.002) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(wake - now - 0.001));
+    }
+    while (Clock::monotonicSeconds() < wake) {
+        std::this_thread::yield();
+    }
+}
+
+int DesktopProgram::run() {
+    Log::setLevel(options_.logLevel);
+    if (options_.autopilot) {
+        Log::write(LogLevel::ERROR, "desktop", "--autopilot: the autopilot is not in the game yet");
+        return 2;
+    }
+    if (options_.headless) {
+        Clock::useDrivenTime();
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    std::string error;
+    if (!setUpFiles(error) || !loadScript(error)) {
+        Log::write(LogLevel::ERROR, "desktop", "%s", error.c_str());
+        return 2;
+    }
+    if (!setUpRenderer(error)) {
+        Log::write(LogLevel::ERROR, "desktop", "cannot start: %s", error.c_str());
+        return 1;
+    }
+
+    Director* director = Director::getInstance();
+    director->setDebugDraw(options_.debugDraw);
+    // Until the game's application delegate exists, the program does what it will do: pause
+    // the game while in the background and resume it on return.
+    director->onEnterBackground = [director] { director->pause(); };
+    director->onEnterForeground = [director] { director->resume(); };
+    director->onQuitRequested = [director] { director->end(); };
+    director->beforePresent = [this](Renderer& renderer) {
+        for (const std::string& file : state_->pendingShots) {
+            Image image;
+            std::string shotError;
+            if (!renderer.readPixels(image) || !image.savePNG(file, shotError)) {
+                Log::write(LogLevel::ERROR, "desktop", "screenshot %s failed: %s", file.c_str(),
+                           shotError.c_str());
+            } else {
+                Log::write(LogLevel::INFO, "desktop", "screenshot: %s", file.c_str());
+            }
+        }
+        state_->pendingShots.clear();
+    };
+
+    Scene* first = makeStartScene(options_.start, startGiven_, error);
+    if (!first) {
+        Log::write(LogLevel::ERROR, "desktop", "%s", error.c_str());
+        director->reset();
+        return 2;
+    }
+    director->runWithScene(first);
+
+    std::vector<InputEvent> events;
+    double lastFrame = Clock::monotonicSeconds();
+    long frame = 0;
+    for (; !director->isEnded(); ++frame) {
+        double frameStart = Clock::monotonicSeconds();
+        events.clear();
+        if (state_->window) {
+            state_->window->pollEvents(events, director->getView());
+        }
+        if (state_->player) {
+            ScriptPlayer::Requests requests = state_->player->play(frame, events);
+            for (const std::string& file : requests.screenshots) {
+                saveScreenshot(file);
+            }
+            state_->quitRequested = state_->quitRequested || requests.quit;
+        }
+        for (const InputEvent& event : events) {
+            if (state_->recorder) {
+                state_->recorder->record(frame, event);
+            }
+            director->queueInput(event);
+        }
+        if (options_.headless) {
+            director->stepDrivenFrame();
+        } else {
+            // Timers count real seconds; a long stall (a dragged window) counts as one frame.
+            float dt = static_cast<float>(std::clamp(frameStart - lastFrame, 0.0, 0.25));
+            lastFrame = frameStart;
+            director->mainLoopStep(dt > 0 ? dt
+                                          : static_cast<float>(director->getAnimationInterval()));
+        }
+        if (state_->quitRequested || (options_.frames > 0 && frame + 1 >= options_.frames)) {
+            break;
+        }
+        if (!options_.headless) {
+            paceFrame(frameStart);
+        }
+    }
+    if (state_->recorder) {
+        state_->recorder->recordQuit(frame);
+        state_->recorder->flush();
+    }
+    director->reset();
+    return 0;
+}
+
+} // namespace desktop

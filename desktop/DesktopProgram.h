@@ -1,0 +1,35 @@
+// The PC program around the game: sets up files, the renderer (a window, or offscreen for
+// --headless), the input script and recorder, then runs frames until the game ends, the window
+// closes or --frames is reached. Headless frames are exactly 1/60 s of driven time each.
+#pragma once
+
+#include "desktop/CommandLine.h"
+
+#include <memory>
+#include <string>
+
+namespace desktop {
+
+class DesktopProgram {
+public:
+    explicit DesktopProgram(Options options, bool startGiven);
+    ~DesktopProgram();
+
+    // The process's exit status: 0 after a normal end, 1 when the program could not start, 2
+    // for a bad file named on the command line.
+    int run();
+
+private:
+    bool setUpFiles(std::string& error);
+    bool setUpRenderer(std::string& error);
+    bool loadScript(std::string& error);
+    void saveScreenshot(const std::string& file);
+    void paceFrame(double frameStart);
+
+    Options options_;
+    bool startGiven_;
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace desktop

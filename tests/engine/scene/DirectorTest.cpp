@@ -1,0 +1,208 @@
+#include "engine/scene/Director.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Ref.h"
+#include "engine/events/Event.h"
+#include "engine/events/Touch.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
+#include "engine/scene/TransitionSlideInT.h"
+#include "support/HeadlessTest.h"
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> hooks;
+
+// A screen layer that records its life-cycle hooks under its name.
+class HookLayer : public Layer {
+public:
+    static Scene* createScene(const std::string& name) {
+        Scene* scene = Scene::create();
+        auto* layer = new HookLayer();
+        layer->init();
+        layer->name_ = name;
+        scene->addChild(autoreleased(layer));
+        return scene;
+    }
+    void onEnter() override {
+        Layer::onEnter();
+        hooks.push_back(name_ + " enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        Layer::onEnterTransitionDidFinish();
+        hooks.push_back(name_ + " finished");
+    }
+    void onExit() override {
+        hooks.push_back(name_ + " exit");
+        Layer::onExit();
+    }
+    ~HookLayer() override { hooks.push_back(name_ + " destroyed"); }
+
+private:
+    std::string name_;
+};
+
+class MenuLayer : public Layer {
+public:
+    static Scene* createScene() {
+        Scene* scene = Scene::create();
+        auto* layer = new MenuLayer();
+        layer->init();
+        scene->addChild(autoreleased(layer));
+        return scene;
+    }
+};
+
+class DirectorTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        hooks.clear();
+    }
+};
+
+} // namespace
+
+TEST_F(DirectorTest, PushAndPopKeepTheSceneBelowAndCallItsHooks) {
+    director()->runWithScene(HookLayer::createScene("map"));
+    stepFrames(1);
+    EXPECT_EQ(hooks, (std::vector<std::string>{"map enter", "map finished"}));
+
+    hooks.clear();
+    director()->pushScene(HookLayer::createScene("store"));
+    stepFrames(1);
+    EXPECT_EQ(hooks, (std::vector<std::string>{"map exit", "store enter", "store finished"}));
+    EXPECT_EQ(director()->getSceneStackSize(), 2u);
+
+    hooks.clear();
+    director()->popScene();
+    stepFrames(1);
+    EXPECT_EQ(hooks, (std::vector<std::string>{"store exit", "map enter", "map finished",
+                                               "store destroyed"}));
+}
+
+TEST_F(DirectorTest, ReplaceReleasesTheOldSceneAndPoppingTheLastEnds) {
+    director()->runWithScene(HookLayer::createScene("run"));
+    stepFrames(1);
+    hooks.clear();
+    director()->replaceScene(HookLayer::createScene("next"));
+    stepFrames(1);
+    EXPECT_EQ(hooks, (std::vector<std::string>{"run exit", "next enter", "next finished",
+                                               "run destroyed"}));
+    EXPECT_EQ(director()->getSceneStackSize(), 1u);
+    director()->popScene();
+    stepFrames(1);
+    EXPECT_TRUE(director()->isEnded());
+}
+
+TEST_F(DirectorTest, LogsTheClassOfTheFirstLayerWhenTheRunningSceneChanges) {
+    director()->runWithScene(MenuLayer::createScene());
+    stepFrames(1);
+    EXPECT_EQ(countLogged("running scene: MenuLayer"), 1);
+    director()->pushScene(HookLayer::createScene("x"));
+    stepFrames(1);
+    director()->popScene();
+    stepFrames(1);
+    EXPECT_EQ(countLogged("running scene: HookLayer"), 1);
+    EXPECT_EQ(countLogged("running scene: MenuLayer"), 2);
+}
+
+TEST_F(DirectorTest, TransitionsFinishIntoTheNewSceneAndCallItsFinishHookOnce) {
+    struct Case {
+        const char* name;
+        Scene* (*make)(float, Scene*);
+    };
+    const Case cases[] = {
+        {"fade", [](float t, Scene* s) -> Scene* { return TransitionFade::create(t, s); }},
+        {"slide", [](float t, Scene* s) -> Scene* { return TransitionSlideInT::create(t, s); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        director()->reset();
+        hooks.clear();
+        director()->runWithScene(HookLayer::createScene("a"));
+        stepFrames(1);
+        hooks.clear();
+        Scene* b = HookLayer::createScene("b");
+        director()->replaceScene(c.make(0.5f, b));
+        stepFrames(1);
+        EXPECT_EQ(hooks, (std::vector<std::string>{"b enter"}));
+        stepFrames(15);
+        EXPECT_NE(director()->getRunningScene(), b) << "still in the transition";
+        stepFrames(20);
+        EXPECT_EQ(director()->getRunningScene(), b);
+        EXPECT_EQ(b->getPosition(), Vec2::ZERO);
+        EXPECT_EQ(hooks,
+                  (std::vector<std::string>{"b enter", "a exit", "b finished", "a destroyed"}));
+    }
+}
+
+TEST_F(DirectorTest, TheFrameRunsInputThenActionsThenTimersThenDrawThenThePool) {
+    std::vector<std::string> order;
+    struct Probe : Layer {
+        std::vector<std::string>* order = nullptr;
+        bool onTouchBegan(Touch*, Event*) override {
+            order->push_back("input");
+            return true;
+        }
+        void draw(RenderQueue&, const AffineTransform&, float) override {
+            if (!order->empty()) {
+                order->push_back("draw");
+            }
+        }
+    };
+    struct Tracked : Ref {
+        std::vector<std::string>* order = nullptr;
+        ~Tracked() override { order->push_back("pool"); }
+    };
+    struct StepAction : ActionInterval {
+        std::vector<std::string>* order = nullptr;
+        void update(float) override { order->push_back("action"); }
+    };
+    Scene* scene = Scene::create();
+    auto* layer = new Probe();
+    layer->init();
+    layer->order = &order;
+    layer->setTouchMode(Layer::TouchMode::ONE_BY_ONE);
+    scene->addChild(autoreleased(layer));
+    director()->runWithScene(scene);
+    stepFrames(1);
+    layer->setTouchEnabled(true);
+
+    auto* action = new StepAction();
+    action->initWithDuration(10);
+    action->order = &order;
+    layer->runAction(autoreleased(action));
+    layer->schedule(
+        [&](float) {
+            if (!order.empty()) {
+                order.push_back("timer");
+                auto* tracked = new Tracked();
+                tracked->order = &order;
+                tracked->autorelease();
+            }
+        },
+        "t");
+    stepFrames(1);
+    order.clear();
+    touchDown({50, 50});
+    stepFrames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"input", "action", "timer", "draw", "pool"}));
+}
+
+TEST_F(DirectorTest, AutoreleasedObjectsLiveUntilTheEndOfTheFrameUnlessRetained) {
+    int64_t before = Ref::liveCount();
+    Node* kept = Node::create();
+    kept->retain();
+    Node::create();
+    EXPECT_EQ(Ref::liveCount(), before + 2);
+    stepFrames(1);
+    EXPECT_EQ(Ref::liveCount(), before + 1);
+    kept->release();
+    EXPECT_EQ(Ref::liveCount(), before);
+}

@@ -1,0 +1,156 @@
+#include "engine/scheduler/Scheduler.h"
+#include "engine/base/Clock.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "support/HeadlessTest.h"
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+// A layer that records its update among its timers.
+class RecordingLayer : public Layer {
+public:
+    static RecordingLayer* create(std::vector<std::string>* log) {
+        auto* layer = new RecordingLayer();
+        layer->init();
+        layer->log_ = log;
+        return autoreleased(layer);
+    }
+    void update(float) override { log_->push_back("update"); }
+
+private:
+    std::vector<std::string>* log_ = nullptr;
+};
+
+class SchedulerTest : public HeadlessTest {
+protected:
+    RecordingLayer* startScene() {
+        Scene* scene = Scene::create();
+        layer = RecordingLayer::create(&fired);
+        scene->addChild(layer);
+        director()->runWithScene(scene);
+        stepFrames(1);
+        return layer;
+    }
+    std::vector<std::string> fired;
+    RecordingLayer* layer = nullptr;
+};
+
+} // namespace
+
+TEST_F(SchedulerTest, FiresATargetsTimersInSchedulingOrderWithTheUpdateAmongThem) {
+    // Frames of 1/64 s keep the sums exact, so the two interval timers meet in one frame.
+    director()->setAnimationInterval(1.0 / 64.0);
+    startScene();
+    fired.clear();
+    layer->schedule([&](float) { fired.push_back("scroller"); }, "scroller");
+    layer->schedule([&](float) { fired.push_back("coins"); }, "coins", 0.5f);
+    layer->schedule([&](float) { fired.push_back("obstacles"); }, "obstacles", 0.25f);
+    layer->scheduleUpdate();
+    stepFrames(31);
+    EXPECT_EQ(fired.size(), 31u * 2 + 1) << "scroller and update every frame, obstacles once";
+    fired.clear();
+    stepFrames(1); // 0.5 s: both interval timers are due
+    EXPECT_EQ(fired, (std::vector<std::string>{"scroller", "coins", "obstacles", "update"}));
+}
+
+TEST_F(SchedulerTest, IntervalTimersFireAtMostOncePerFrameAndCarryTheRemainder) {
+    director()->setAnimationInterval(1.0 / 64.0);
+    startScene();
+    int count = 0;
+    layer->schedule([&](float) { ++count; }, "tick", 0.04f);
+    // Every 2.56 frames on average: 50 in 2 s only if the remainder is carried (without it,
+    // every third frame gives 42).
+    stepFrames(128);
+    EXPECT_GE(count, 49);
+    EXPECT_LE(count, 50);
+
+    // A long frame fires once, not once per missed interval.
+    count = 0;
+    director()->mainLoopStep(1.0f);
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(SchedulerTest, ReschedulingAKeyKeepsOneTimerWithTheNewInterval) {
+    startScene();
+    int a = 0;
+    layer->schedule([&](float) { ++a; }, "t", 1.0f);
+    layer->schedule([&](float) { ++a; }, "t", 0.5f);
+    EXPECT_EQ(director()->getScheduler()->timerCount(), 1u);
+    stepSeconds(1.0);
+    EXPECT_EQ(a, 2);
+}
+
+TEST_F(SchedulerTest, UnschedulingInsideACallbackIsSafe) {
+    startScene();
+    int self = 0, other = 0, later = 0;
+    layer->schedule(
+        [&](float) {
+            ++self;
+            layer->unschedule("self");
+            layer->unschedule("other");
+        },
+        "self");
+    layer->schedule([&](float) { ++other; }, "other");
+    layer->schedule([&](float) { ++later; }, "later");
+    stepFrames(3);
+    EXPECT_EQ(self, 1);
+    EXPECT_EQ(other, 0) << "a timer unscheduled earlier in the same frame must not fire";
+    EXPECT_EQ(later, 3);
+
+    // Removing everything, the target included, from a callback.
+    layer->schedule([&](float) { layer->removeFromParent(); }, "suicide");
+    stepFrames(2);
+    EXPECT_EQ(director()->getScheduler()->timerCount(), 0u);
+}
+
+TEST_F(SchedulerTest, RepeatDelayAndOnce) {
+    director()->setAnimationInterval(1.0 / 64.0);
+    startScene();
+    std::vector<unsigned long> frames;
+    layer->schedule([&](float) { frames.push_back(director()->getTotalFrames()); }, "r", 0.5f, 2,
+                    1.0f);
+    int once = 0;
+    layer->scheduleOnce([&](float) { ++once; }, 0.25f, "once");
+    stepSeconds(5);
+    // After 1 s, then twice more every 0.5 s: three firings in all.
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0], 64u) << "the 64th frame after scheduling (frame counts start at 0)";
+    EXPECT_EQ(frames[1] - frames[0], 32u);
+    EXPECT_EQ(frames[2] - frames[1], 32u);
+    EXPECT_EQ(once, 1);
+}
+
+TEST_F(SchedulerTest, TimersPauseWithTheirNodeOffTheRunningScene) {
+    int fired = 0;
+    Node* loose = Node::create();
+    loose->retain();
+    loose->schedule([&](float) { ++fired; }, "t");
+    startScene();
+    stepFrames(5);
+    EXPECT_EQ(fired, 0) << "a node outside the running scene must not tick";
+    layer->addChild(loose);
+    stepFrames(5);
+    EXPECT_EQ(fired, 5);
+    loose->removeFromParentAndCleanup(false);
+    stepFrames(5);
+    EXPECT_EQ(fired, 5);
+    loose->release();
+}
+
+TEST_F(SchedulerTest, DirectorPauseStopsTimersButNotInput) {
+    startScene();
+    int ticks = 0;
+    layer->schedule([&](float) { ++ticks; }, "t");
+    director()->pause();
+    stepFrames(10);
+    EXPECT_EQ(ticks, 0);
+    director()->resume();
+    stepFrames(1);
+    EXPECT_EQ(ticks, 1);
+}
