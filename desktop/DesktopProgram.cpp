@@ -62,8 +62,8 @@ struct DesktopProgram::State {
     bool fileError = false;
 };
 
-DesktopProgram::DesktopProgram(Options options, bool startGiven)
-    : options_(std::move(options)), startGiven_(startGiven), state_(std::make_unique<State>()) {}
+DesktopProgram::DesktopProgram(Options options)
+    : options_(std::move(options)), state_(std::make_unique<State>()) {}
 
 DesktopProgram::~DesktopProgram() = default;
 
@@ -206,7 +206,7 @@ int DesktopProgram::run() {
         state_->pendingShots.clear();
     };
 
-    Scene* first = makeStartScene(options_.start, startGiven_, error);
+    Scene* first = makeStartScene(options_.start, options_.startGiven, error);
     if (!first) {
         Log::write(LogLevel::ERROR, "desktop", "%s", error.c_str());
         director->reset();

@@ -12,7 +12,7 @@ namespace desktop {
 
 class DesktopProgram {
 public:
-    explicit DesktopProgram(Options options, bool startGiven);
+    explicit DesktopProgram(Options options);
     ~DesktopProgram();
 
     // The process's exit status: 0 after a normal end, 1 when the program could not start, 2
@@ -27,7 +27,6 @@ private:
     void paceFrame(double frameStart);
 
     Options options_;
-    bool startGiven_;
     struct State;
     std::unique_ptr<State> state_;
 };

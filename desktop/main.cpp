@@ -3,7 +3,6 @@
 #include "desktop/DesktopProgram.h"
 
 #include <cstdio>
-#include <cstring>
 
 int main(int argc, char** argv) {
     desktop::Options options;
@@ -20,9 +19,5 @@ int main(int argc, char** argv) {
         std::printf("%s\n", desktop::versionText().c_str());
         return 0;
     }
-    bool startGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        startGiven = startGiven || std::strncmp(argv[i], "--start", 7) == 0;
-    }
-    return desktop::DesktopProgram(options, startGiven).run();
+    return desktop::DesktopProgram(options).run();
 }

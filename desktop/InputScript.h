@@ -1,0 +1,47 @@
+// The input-script format read by --script and written by --record: one command a line,
+// "FRAME tap X Y", "FRAME swipe up", "FRAME touch down X Y", "FRAME key back", "FRAME screenshot
+// FILE", "FRAME quit". ScriptPlayer turns the commands into input; ScriptRecorder writes them.
+#pragma once
+
+#include "engine/base/Vec2.h"
+#include "engine/events/KeyCode.h"
+
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct ScriptCommand {
+    enum class Kind { TAP, SWIPE, TOUCH, KEY, SCREENSHOT, QUIT };
+    enum class Direction { UP, DOWN, LEFT, RIGHT };
+    enum class Phase { DOWN, MOVE, UP };
+
+    long frame = 0; // frames since start, the first frame is 0
+    Kind kind = Kind::QUIT;
+    engine::Vec2 point;                          // TAP, TOUCH: design points, y up
+    Direction direction = Direction::UP;         // SWIPE
+    Phase phase = Phase::DOWN;                   // TOUCH
+    engine::KeyCode key = engine::KeyCode::NONE; // KEY: one of the keys scriptKeyName() knows
+    std::string file;                            // SCREENSHOT: may contain spaces
+    int line = 0;                                // where it was read, 1-based; 0 if not read
+
+    bool operator==(const ScriptCommand&) const = default;
+};
+
+// Frames above this are refused: years of play, and room for a gesture's later steps.
+inline constexpr long kMaxScriptFrame = 1'000'000'000;
+
+// Parses a whole script. Blank lines and lines starting with '#' are skipped; frames must not
+// decrease. On failure returns false with `error` as "LINE: reason" (the caller puts the file
+// name in front) and `commands` holds what was read before the bad line.
+bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& commands,
+                      std::string& error);
+
+// One script line without the newline, e.g. "12 touch move 960.0 590.0" (X Y to 1 decimal).
+std::string formatScriptCommand(const ScriptCommand& command);
+
+// The script's name for a key ("back", "backspace", "up", "down", "space", "p"), or nullptr
+// for a key a script cannot name.
+const char* scriptKeyName(engine::KeyCode key);
+
+} // namespace desktop
