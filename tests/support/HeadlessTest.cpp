@@ -29,12 +29,14 @@ void HeadlessTest::SetUp() {
     FileUtils::getInstance()->setSearchPaths({std::string(VV_BINARY_DIR) + "/Resources"});
     FileUtils::getInstance()->setSearchResolutionsOrder({});
 
+    host::StaticMethods::setHost(&host_);
     Director::getInstance()->reset();
     Director::getInstance()->setAnimationInterval(1.0 / 60.0);
 }
 
 void HeadlessTest::TearDown() {
     Director::getInstance()->reset();
+    host::StaticMethods::setHost(nullptr);
     Log::setSink(nullptr);
     Log::setEchoToStderr(true);
     Log::setLevel(savedLevel_);

@@ -1,11 +1,12 @@
 // The fixture every test of real screens uses: the director headless on the null renderer, the
 // clock driven (1/60 s per frame from a fixed start), a fresh temporary data directory, the log
-// captured, and helpers that step frames and feed input through the same queue real events use.
+// captured, a recording host installed, and helpers that step frames and feed input through the same queue real events use.
 #pragma once
 
 #include "engine/base/Log.h"
 #include "engine/base/Vec2.h"
 #include "engine/events/KeyCode.h"
+#include "support/RecordingHost.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +46,12 @@ protected:
     void clearLog() { logLines_.clear(); }
 
     const std::string& dataDir() const { return dataDir_; }
+    // Stands in for the host activity: what the game asked of it, in order.
+    RecordingHost& host() { return host_; }
     engine::Director* director() const;
 
 private:
+    RecordingHost host_;
     std::vector<std::string> logLines_;
     std::string dataDir_;
     engine::LogLevel savedLevel_ = engine::LogLevel::INFO;
