@@ -1,0 +1,11 @@
+#include "engine/actions/FadeIn.h"
+
+namespace engine {
+
+FadeIn* FadeIn::create(float duration) {
+    auto* action = new FadeIn();
+    action->initWithDuration(duration, 255);
+    return autoreleased(action);
+}
+
+} // namespace engine

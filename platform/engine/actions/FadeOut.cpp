@@ -1,0 +1,11 @@
+#include "engine/actions/FadeOut.h"
+
+namespace engine {
+
+FadeOut* FadeOut::create(float duration) {
+    auto* action = new FadeOut();
+    action->initWithDuration(duration, 0);
+    return autoreleased(action);
+}
+
+} // namespace engine

@@ -1,0 +1,17 @@
+#include "engine/actions/Show.h"
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+Show* Show::create() {
+    return autoreleased(new Show());
+}
+
+void Show::update(float) {
+    if (target_) {
+        target_->setVisible(true);
+    }
+}
+
+} // namespace engine
