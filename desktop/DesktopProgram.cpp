@@ -196,6 +196,11 @@ int DesktopProgram::run() {
         for (const std::string& file : state_->pendingShots) {
             Image image;
             std::string shotError;
+            std::error_code ignored;
+            std::filesystem::path parent = std::filesystem::path(file).parent_path();
+            if (!parent.empty()) {
+                std::filesystem::create_directories(parent, ignored);
+            }
             if (!renderer.readPixels(image) || !image.savePNG(file, shotError)) {
                 Log::write(LogLevel::ERROR, "desktop", "screenshot %s failed: %s", file.c_str(),
                            shotError.c_str());

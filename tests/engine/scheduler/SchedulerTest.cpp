@@ -127,19 +127,19 @@ TEST_F(SchedulerTest, RepeatDelayAndOnce) {
 }
 
 TEST_F(SchedulerTest, TimersPauseWithTheirNodeOffTheRunningScene) {
-    int fired = 0;
+    int ticks = 0;
     Node* loose = Node::create();
     loose->retain();
-    loose->schedule([&](float) { ++fired; }, "t");
+    loose->schedule([&](float) { ++ticks; }, "t");
     startScene();
     stepFrames(5);
-    EXPECT_EQ(fired, 0) << "a node outside the running scene must not tick";
+    EXPECT_EQ(ticks, 0) << "a node outside the running scene must not tick";
     layer->addChild(loose);
     stepFrames(5);
-    EXPECT_EQ(fired, 5);
+    EXPECT_EQ(ticks, 5);
     loose->removeFromParentAndCleanup(false);
     stepFrames(5);
-    EXPECT_EQ(fired, 5);
+    EXPECT_EQ(ticks, 5);
     loose->release();
 }
 
