@@ -99,6 +99,10 @@ void Scheduler::unscheduleAllForTarget(Ref* target) {
 }
 
 void Scheduler::unscheduleAll() {
+    {
+        std::lock_guard<std::mutex> guard(mainThreadLock_);
+        mainThreadQueue_.clear();
+    }
     std::vector<Ref*> all;
     for (auto& entry : targets_) {
         if (!entry->removed) {
@@ -154,7 +158,21 @@ void Scheduler::purgeDeadTargets() {
     }
 }
 
+void Scheduler::runOnMainThread(std::function<void()> fn) {
+    std::lock_guard<std::mutex> guard(mainThreadLock_);
+    mainThreadQueue_.push_back(std::move(fn));
+}
+
 void Scheduler::update(float dt) {
+    {
+        std::lock_guard<std::mutex> guard(mainThreadLock_);
+        mainThreadRunning_.swap(mainThreadQueue_);
+    }
+    // Functions queued by these run in the next frame.
+    for (auto& fn : mainThreadRunning_) {
+        fn();
+    }
+    mainThreadRunning_.clear();
     dt *= timeScale_;
     ++updating_;
     // Targets and timers added during this pass wait for the next frame.

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -40,7 +41,12 @@ public:
     void setTimeScale(float scale) { timeScale_ = scale; }
     float getTimeScale() const { return timeScale_; }
 
-    // Advances every timer by dt seconds, firing those that are due.
+    // Queues fn to run on the main thread at the start of the next timer pass; safe to call from
+    // any thread (worker threads hand their results to the game this way).
+    void runOnMainThread(std::function<void()> fn);
+
+    // Runs the functions queued for the main thread, then advances every timer by dt seconds,
+    // firing those that are due.
     void update(float dt);
 
     size_t timerCount() const;
@@ -55,6 +61,9 @@ private:
     std::unordered_map<const Ref*, std::shared_ptr<Target>> byTarget_;
     float timeScale_ = 1;
     int updating_ = 0;
+    std::mutex mainThreadLock_;
+    std::vector<std::function<void()>> mainThreadQueue_;
+    std::vector<std::function<void()>> mainThreadRunning_;
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "support/HeadlessTest.h"
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -153,4 +154,22 @@ TEST_F(SchedulerTest, DirectorPauseStopsTimersButNotInput) {
     director()->resume();
     stepFrames(1);
     EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(SchedulerTest, FunctionsFromOtherThreadsRunOnTheMainThreadInTheNextTimerPass) {
+    startScene();
+    std::vector<int> ran;
+    std::thread worker([&] {
+        for (int i = 0; i < 3; ++i) {
+            director()->getScheduler()->runOnMainThread([&ran, i] { ran.push_back(i); });
+        }
+    });
+    worker.join();
+    EXPECT_TRUE(ran.empty()) << "nothing runs outside a frame";
+    director()->getScheduler()->runOnMainThread(
+        [&] { director()->getScheduler()->runOnMainThread([&] { ran.push_back(99); }); });
+    stepFrames(1);
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+    stepFrames(1);
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 99})) << "queued while running: the next frame";
 }
