@@ -1,6 +1,7 @@
 #include "engine/scene/Director.h"
 
 #include "engine/actions/ActionManager.h"
+#include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
@@ -336,6 +337,8 @@ void Director::reset() {
     inputQueue_.clear();
     debugRects_.clear();
     AutoreleasePool::current().drain();
+    // Sheets' frames hold their textures: drop them before the textures go.
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
     textureCache_->removeAllTextures();
     paused_ = false;
     ended_ = false;
