@@ -51,9 +51,9 @@ Director::Director()
 }
 
 void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
-    // Textures belong to the renderer that made them: none may outlive it.
+    // Textures belong to the renderer that made them: none may outlive it. (No pool drain here:
+    // objects autoreleased before this call belong to the caller's frame.)
     textureCache_.reset();
-    AutoreleasePool::current().drain();
     assert(
         Texture2D::liveCount() == 0 &&
         "setRenderer: textures of the old renderer are still in use; reset() the director first");
