@@ -1,0 +1,319 @@
+#include "engine/net/HttpWorker.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+// How long the thread sleeps when nothing happens; new work and shutdown wake it at once.
+constexpr int IDLE_POLL_MS = 1000;
+
+std::string tooLargeText(size_t limit) {
+    return "response body larger than the limit of " + std::to_string(limit) + " bytes";
+}
+
+} // namespace
+
+struct HttpWorker::Transfer {
+    uint64_t id = 0;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    std::vector<char> body; // curl reads the request body from here while it runs
+    size_t maxResponseSize = 0;
+    bool tooLarge = false;
+    HttpResult result;
+    char error[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (easy) {
+            curl_easy_cleanup(easy);
+        }
+        curl_slist_free_all(headerList);
+    }
+
+    static size_t onBody(char* data, size_t size, size_t count, void* user) {
+        auto* self = static_cast<Transfer*>(user);
+        const size_t bytes = size * count;
+        if (self->result.body.size() + bytes > self->maxResponseSize) {
+            // Any count other than bytes makes curl abort the transfer.
+            self->tooLarge = true;
+            return 0;
+        }
+        self->result.body.insert(self->result.body.end(), data, data + bytes);
+        return bytes;
+    }
+
+    static size_t onHeader(char* data, size_t size, size_t count, void* user) {
+        auto* self = static_cast<Transfer*>(user);
+        const size_t bytes = size * count;
+        std::string line(data, bytes);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+            line.pop_back();
+        }
+        if (line.rfind("HTTP/", 0) == 0) {
+            // A new response (after a redirect or a 100 Continue): keep only the last one's.
+            self->result.headers.clear();
+        }
+        if (!line.empty()) {
+            self->result.headers.push_back(std::move(line));
+        }
+        return bytes;
+    }
+};
+
+HttpWorker::HttpWorker(std::function<void()> resultsReady)
+    : resultsReady_(std::move(resultsReady)), multi_(curl_multi_init()) {
+    thread_ = std::thread([this] { run(); });
+}
+
+HttpWorker::~HttpWorker() {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        stopRequested_ = true;
+    }
+    if (multi_) {
+        curl_multi_wakeup(multi_);
+    }
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+    if (multi_) {
+        curl_multi_cleanup(multi_);
+    }
+}
+
+void HttpWorker::submit(HttpJob job) {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        incoming_.push_back(std::move(job));
+    }
+    curl_multi_wakeup(multi_);
+}
+
+void HttpWorker::cancelAll() {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        incoming_.clear();
+        results_.clear();
+        cancelRequested_ = true;
+    }
+    curl_multi_wakeup(multi_);
+}
+
+void HttpWorker::setCookieFile(const std::string& path) {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        cookieFile_ = path;
+        cookieFileChanged_ = true;
+    }
+    curl_multi_wakeup(multi_);
+}
+
+std::vector<HttpResult> HttpWorker::takeResults() {
+    std::lock_guard<std::mutex> guard(lock_);
+    std::vector<HttpResult> taken;
+    taken.swap(results_);
+    return taken;
+}
+
+void HttpWorker::run() {
+    // Every transfer shares one cookie jar; a handle of its own loads and saves the jar's file.
+    CURLSH* share = curl_share_init();
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    CURL* cookieHandle = nullptr;
+    std::string cookieFile;
+    std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers;
+
+    auto saveCookies = [&] {
+        if (!cookieHandle || cookieFile.empty()) {
+            return;
+        }
+        curl_easy_setopt(cookieHandle, CURLOPT_COOKIELIST, "FLUSH");
+        // Cookies can be credentials: only this user may read them.
+        std::error_code ignored;
+        std::filesystem::permissions(
+            cookieFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+            std::filesystem::perm_options::replace, ignored);
+    };
+    auto abandonAll = [&] {
+        for (auto& [easy, transfer] : transfers) {
+            curl_multi_remove_handle(multi_, easy);
+        }
+        transfers.clear();
+    };
+    auto start = [&](HttpJob& job) {
+        auto transfer = std::make_unique<Transfer>();
+        transfer->id = job.id;
+        transfer->result.id = job.id;
+        transfer->maxResponseSize = job.maxResponseSize;
+        transfer->body = std::move(job.body);
+        CURL* easy = curl_easy_init();
+        if (!easy) {
+            transfer->result.error = "could not start a transfer";
+            return std::move(transfer->result);
+        }
+        transfer->easy = easy;
+        for (const std::string& line : job.headers) {
+            transfer->headerList = curl_slist_append(transfer->headerList, line.c_str());
+        }
+        curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.totalTimeoutMs);
+        // Refuses at once when the server announces a longer body; onBody catches the rest.
+        const size_t announcedCap =
+            std::min<size_t>(job.maxResponseSize, std::numeric_limits<curl_off_t>::max());
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(announcedCap));
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+        curl_easy_setopt(easy, CURLOPT_SHARE, share);
+        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+
+        const bool hasBody = !transfer->body.empty();
+        switch (job.method) {
+        case HttpRequest::Type::GET:
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            break;
+        case HttpRequest::Type::POST:
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            break;
+        case HttpRequest::Type::PUT:
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "PUT");
+            break;
+        case HttpRequest::Type::DELETE:
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE");
+            break;
+        }
+        if (job.method == HttpRequest::Type::POST || job.method == HttpRequest::Type::PUT ||
+            (job.method == HttpRequest::Type::DELETE && hasBody)) {
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(transfer->body.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, hasBody ? transfer->body.data() : "");
+        }
+
+        CURLMcode added = curl_multi_add_handle(multi_, easy);
+        if (added != CURLM_OK) {
+            transfer->result.error = curl_multi_strerror(added);
+            return std::move(transfer->result);
+        }
+        transfers.emplace(easy, std::move(transfer));
+        return HttpResult{};
+    };
+    auto finish = [&](CURL* easy, CURLcode code) {
+        auto found = transfers.find(easy);
+        if (found == transfers.end()) {
+            return HttpResult{};
+        }
+        Transfer& transfer = *found->second;
+        HttpResult result = std::move(transfer.result);
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
+        result.transportOk = code == CURLE_OK;
+        if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            result.transportOk = false;
+            result.error = tooLargeText(transfer.maxResponseSize);
+        } else if (code != CURLE_OK) {
+            result.error = transfer.error[0] ? transfer.error : curl_easy_strerror(code);
+        }
+        curl_multi_remove_handle(multi_, easy);
+        transfers.erase(found);
+        return result;
+    };
+
+    for (;;) {
+        std::vector<HttpJob> jobs;
+        bool cancel = false;
+        bool stop = false;
+        bool cookieChange = false;
+        std::string newCookieFile;
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            jobs.swap(incoming_);
+            cancel = std::exchange(cancelRequested_, false);
+            stop = stopRequested_;
+            cookieChange = std::exchange(cookieFileChanged_, false);
+            newCookieFile = cookieFile_;
+        }
+        if (cookieChange) {
+            // A handle's file list only grows, so a new file gets a new handle; cleaning up the
+            // old one writes the jar to the old file.
+            if (cookieHandle) {
+                curl_easy_cleanup(cookieHandle);
+                cookieHandle = nullptr;
+            }
+            cookieFile = newCookieFile;
+            if (!cookieFile.empty()) {
+                cookieHandle = curl_easy_init();
+                if (cookieHandle) {
+                    curl_easy_setopt(cookieHandle, CURLOPT_SHARE, share);
+                    curl_easy_setopt(cookieHandle, CURLOPT_COOKIEFILE, cookieFile.c_str());
+                    curl_easy_setopt(cookieHandle, CURLOPT_COOKIEJAR, cookieFile.c_str());
+                    curl_easy_setopt(cookieHandle, CURLOPT_COOKIELIST, "RELOAD");
+                }
+            }
+        }
+        if (stop) {
+            break;
+        }
+        if (cancel) {
+            abandonAll();
+        }
+
+        std::vector<HttpResult> done;
+        for (HttpJob& job : jobs) {
+            HttpResult refused = start(job);
+            if (refused.id != 0) {
+                done.push_back(std::move(refused));
+            }
+        }
+
+        int running = 0;
+        curl_multi_perform(multi_, &running);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+            if (message->msg == CURLMSG_DONE) {
+                HttpResult result = finish(message->easy_handle, message->data.result);
+                if (result.id != 0) {
+                    done.push_back(std::move(result));
+                }
+            }
+        }
+        if (!done.empty()) {
+            // The jar is on disk before anyone hears of the answer that set its cookies.
+            saveCookies();
+            {
+                std::lock_guard<std::mutex> guard(lock_);
+                for (HttpResult& result : done) {
+                    results_.push_back(std::move(result));
+                }
+            }
+            resultsReady_();
+        }
+        curl_multi_poll(multi_, nullptr, 0, IDLE_POLL_MS, nullptr);
+    }
+
+    abandonAll();
+    if (cookieHandle) {
+        curl_easy_cleanup(cookieHandle); // writes the jar
+    }
+    curl_share_cleanup(share);
+}
+
+} // namespace engine
