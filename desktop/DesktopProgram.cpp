@@ -1,10 +1,13 @@
 #include "desktop/DesktopProgram.h"
 
+#include "desktop/DesktopHost.h"
 #include "desktop/ScriptPlayer.h"
 #include "desktop/ScriptRecorder.h"
 #include "desktop/StartScreens.h"
+#include "engine/app/Application.h"
 #include "engine/app/Window.h"
 #include "engine/assets/FileUtils.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
@@ -55,6 +58,7 @@ std::string defaultAssetsDirectory() {
 
 struct DesktopProgram::State {
     std::unique_ptr<Window> window;
+    std::unique_ptr<DesktopHost> host;
     std::optional<ScriptPlayer> player;
     std::unique_ptr<ScriptRecorder> recorder;
     std::vector<std::string> pendingShots;
@@ -175,6 +179,9 @@ int DesktopProgram::run() {
         Clock::useDrivenTime();
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
+    if (options_.mute) {
+        AudioEngine::getInstance()->useNullDevice();
+    }
     std::string error;
     if (!setUpFiles(error) || !loadScript(error)) {
         Log::write(LogLevel::ERROR, "desktop", "%s", error.c_str());
@@ -187,10 +194,30 @@ int DesktopProgram::run() {
 
     Director* director = Director::getInstance();
     director->setDebugDraw(options_.debugDraw);
+    DesktopHost::Hooks hooks;
+    bool headless = options_.headless;
+    hooks.openURL = [headless](const std::string& url) {
+        if (headless) {
+            // A headless run never starts a browser; it says what it would open.
+            Log::write(LogLevel::INFO, "desktop", "would open %s", url.c_str());
+            return true;
+        }
+        return Application::openInBrowser(url);
+    };
+    hooks.rumble = [this](int milliseconds) {
+        if (state_->window) {
+            state_->window->rumble(milliseconds);
+        }
+    };
+    state_->host = std::make_unique<DesktopHost>(std::move(hooks));
+    state_->host->install();
     // Until the game's application delegate exists, the program does what it will do: pause
     // the game while in the background and resume it on return.
     director->onEnterBackground = [director] { director->pause(); };
-    director->onEnterForeground = [director] { director->resume(); };
+    director->onEnterForeground = [this, director] {
+        director->resume();
+        state_->host->onForeground();
+    };
     director->onQuitRequested = [director] { director->end(); };
     director->beforePresent = [this](Renderer& renderer) {
         for (const std::string& file : state_->pendingShots) {
@@ -262,6 +289,7 @@ int DesktopProgram::run() {
         state_->recorder->flush();
     }
     director->reset();
+    AudioEngine::getInstance()->end();
     return 0;
 }
 

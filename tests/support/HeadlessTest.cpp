@@ -1,8 +1,10 @@
 #include "support/HeadlessTest.h"
 
 #include "engine/assets/FileUtils.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/events/InputEvent.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/Director.h"
 
 #include <cmath>
@@ -30,11 +32,16 @@ void HeadlessTest::SetUp() {
     FileUtils::getInstance()->setSearchResolutionsOrder({});
 
     host::StaticMethods::setHost(&host_);
+    AudioEngine::getInstance()->end();
     Director::getInstance()->reset();
     Director::getInstance()->setAnimationInterval(1.0 / 60.0);
 }
 
 void HeadlessTest::TearDown() {
+    // An answer still in flight must not reach the next test's callbacks.
+    HttpClient::destroyInstance();
+    // Effects left playing would outlive the driven clock the next test restarts.
+    AudioEngine::getInstance()->end();
     Director::getInstance()->reset();
     host::StaticMethods::setHost(nullptr);
     Log::setSink(nullptr);

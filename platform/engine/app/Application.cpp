@@ -34,6 +34,15 @@ bool openWithXdgOpen(const std::string& url) {
 
 } // namespace
 
+bool Application::openInBrowser(const std::string& url) {
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+        ENGINE_ERROR("openURL: refusing '%s' (only http and https addresses are opened)",
+                     url.c_str());
+        return false;
+    }
+    return openWithXdgOpen(url);
+}
+
 Application::Application() : opener_(openWithXdgOpen) {
     assert(instance == nullptr && "only one Application may exist");
     instance = this;

@@ -26,6 +26,10 @@ public:
     // Replaces how addresses are opened (the desktop uses xdg-open; tests record).
     void setURLOpener(std::function<bool(const std::string&)> opener);
 
+    // Opens an http or https address with the desktop's opener (xdg-open), without a shell;
+    // refuses anything else with a log line.
+    static bool openInBrowser(const std::string& url);
+
     // Hooks the director's background/foreground input to the two hooks above.
     void connectToDirector();
 
