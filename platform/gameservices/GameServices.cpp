@@ -1,0 +1,9 @@
+#include "gameservices/GameServices.h"
+
+namespace gpg {
+
+bool GameServices::IsAuthorized() const {
+    return false;
+}
+
+} // namespace gpg
