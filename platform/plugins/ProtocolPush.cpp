@@ -1,11 +1,10 @@
 #include "plugins/ProtocolPush.h"
 
 #include "engine/assets/FileUtils.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
-
-#include <rapidjson/reader.h>
 
 #include <array>
 #include <cstdint>
@@ -105,126 +104,40 @@ bool makeIds(PushRecord& record) {
     }
 }
 
-// RFC 3629: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isUtf8(const std::string& text) {
-    const size_t size = text.size();
-    size_t i = 0;
-    while (i < size) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF; // the range of the second byte
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        if (size - i < length) {
-            return false;
-        }
-        auto second = static_cast<unsigned char>(text[i + 1]);
-        if (second < low || second > high) {
-            return false;
-        }
-        for (size_t k = 2; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        i += length;
-    }
-    return true;
-}
-
-// Reads {"userId": S, "registrationId": S, "tags": {KEY: S, ...}} and nothing else. The reader
-// runs in place and recursively, off rapidjson's internal stack (which does arithmetic on a null
-// pointer at its first push, and the sanitizers stop there); this shape is at most two deep.
-class RecordReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, RecordReader> {
-public:
-    explicit RecordReader(PushRecord& record) : record_(record) {}
-
-    bool StartObject() {
-        ++depth_;
-        if (depth_ == 1 || (depth_ == 2 && key_ == "tags")) {
-            return true;
-        }
-        return fail("an object where none belongs");
-    }
-    bool EndObject(rapidjson::SizeType) {
-        --depth_;
-        return true;
-    }
-    bool Key(const char* text, rapidjson::SizeType length, bool) {
-        key_.assign(text, length);
-        return true;
-    }
-    bool String(const char* text, rapidjson::SizeType length, bool) {
-        std::string value(text, length);
-        if (!isUtf8(key_) || !isUtf8(value)) {
-            return fail("a \\u escape that is half a character");
-        }
-        if (depth_ == 2) {
-            record_.tags.emplace(key_, std::move(value));
-        } else if (depth_ == 1 && key_ == "userId") {
-            record_.userId = std::move(value);
-        } else if (depth_ == 1 && key_ == "registrationId") {
-            record_.registrationId = std::move(value);
-        } else {
-            return fail("a member that is not ours");
-        }
-        return true;
-    }
-    // Numbers, booleans, null, arrays.
-    bool Default() { return fail("a value that is not a string"); }
-
-    const std::string& problem() const { return problem_; }
-
-private:
-    bool fail(const char* problem) {
-        problem_ = problem;
-        return false;
-    }
-
-    PushRecord& record_;
-    int depth_ = 0;
-    std::string key_;
-    std::string problem_;
-};
-
 bool parseRecord(const std::string& text, PushRecord& record, std::string& problem) {
-    if (text.size() > kMaxFileBytes) {
-        problem = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
-        return false;
-    }
-    if (text.find('\0') != std::string::npos) {
-        problem = "a NUL byte";
-        return false;
-    }
-    // Read in place, so a copy ending in NULs: the UTF-8 check reads up to three bytes past a
-    // sequence cut short by the end of the text before it fails.
-    std::string buffer(text);
-    buffer.append(8, '\0');
-    rapidjson::InsituStringStream stream(buffer.data());
     record = PushRecord();
-    RecordReader reader(record);
-    rapidjson::ParseResult result =
-        rapidjson::Reader()
-            .Parse<rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag>(stream,
-                                                                                        reader);
-    if (result.IsError()) {
-        problem = reader.problem().empty() ? "not JSON" : reader.problem();
+    engine::Value parsed;
+    engine::JsonText::Limits limits;
+    limits.maxBytes = kMaxFileBytes;
+    limits.maxDepth = 2; // {"tags": {...}} at the most
+    if (!engine::JsonText::parse(text, parsed, problem, limits)) {
         return false;
+    }
+    if (parsed.getType() != engine::Value::Type::MAP) {
+        problem = "not a JSON object";
+        return false;
+    }
+    // Exactly our members: strings, and tags as an object of strings.
+    for (const auto& [key, value] : parsed.asValueMap()) {
+        if (key == "tags" && value.getType() == engine::Value::Type::MAP) {
+            for (const auto& [tag, tagValue] : value.asValueMap()) {
+                if (tagValue.getType() != engine::Value::Type::STRING) {
+                    problem = "a tag that is not a string";
+                    return false;
+                }
+                record.tags.emplace(tag, tagValue.asString());
+            }
+        } else if (value.getType() != engine::Value::Type::STRING) {
+            problem = "a value that is not a string";
+            return false;
+        } else if (key == "userId") {
+            record.userId = value.asString();
+        } else if (key == "registrationId") {
+            record.registrationId = value.asString();
+        } else {
+            problem = "a member that is not ours";
+            return false;
+        }
     }
     if (!isUuidV4(record.userId)) {
         problem = "no user id of the expected form";
@@ -237,44 +150,23 @@ bool parseRecord(const std::string& text, PushRecord& record, std::string& probl
     return true;
 }
 
-// A JSON string: quote, backslash and control characters escaped, the rest as it is.
-void appendQuoted(std::string& json, const std::string& text) {
-    static const char digits[] = "0123456789ABCDEF";
-    json += '"';
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (byte < 0x20) {
-            json += "\\u00";
-            json += digits[byte >> 4];
-            json += digits[byte & 0x0F];
-        } else {
-            json += c;
-        }
-    }
-    json += '"';
-}
-
-// False when a tag is not UTF-8: written as it is, it would make the file unreadable. Written by
-// hand, since rapidjson's writer keeps its levels on the stack above.
+// False when a tag is not UTF-8: written as it is, it would make the file unreadable.
 bool formatRecord(const PushRecord& record, std::string& text) {
     std::string json = "{\"userId\":";
-    appendQuoted(json, record.userId);
+    engine::JsonText::appendQuoted(json, record.userId);
     json += ",\"registrationId\":";
-    appendQuoted(json, record.registrationId);
+    engine::JsonText::appendQuoted(json, record.registrationId);
     json += ",\"tags\":{";
     bool first = true;
     for (const auto& [key, value] : record.tags) {
-        if (!isUtf8(key) || !isUtf8(value)) {
+        if (!engine::JsonText::isUtf8(key) || !engine::JsonText::isUtf8(value)) {
             return false;
         }
         json += first ? "" : ",";
         first = false;
-        appendQuoted(json, key);
+        engine::JsonText::appendQuoted(json, key);
         json += ':';
-        appendQuoted(json, value);
+        engine::JsonText::appendQuoted(json, value);
     }
     json += "}}";
     text = std::move(json);
