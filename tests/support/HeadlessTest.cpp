@@ -1,11 +1,13 @@
 #include "support/HeadlessTest.h"
 
+#include "economy/Store.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/events/InputEvent.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Director.h"
+#include "engine/storage/StoredSettings.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -30,6 +32,9 @@ void HeadlessTest::SetUp() {
     // The game's assets as the build wrote them.
     FileUtils::getInstance()->setSearchPaths({std::string(VV_BINARY_DIR) + "/Resources"});
     FileUtils::getInstance()->setSearchResolutionsOrder({});
+    // Both stores open lazily: point them at this test's folder.
+    StoredSettings::getInstance()->reopenForTests();
+    economy::Store::getInstance()->reopenForTests();
 
     host::StaticMethods::setHost(&host_);
     AudioEngine::getInstance()->end();
@@ -48,6 +53,8 @@ void HeadlessTest::TearDown() {
     Log::setEchoToStderr(true);
     Log::setLevel(savedLevel_);
     Clock::useRealTime();
+    StoredSettings::getInstance()->reopenForTests();
+    economy::Store::getInstance()->reopenForTests();
     std::error_code ignored;
     std::filesystem::remove_all(dataDir_, ignored);
 }

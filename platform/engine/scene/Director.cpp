@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
 #include "engine/scheduler/Scheduler.h"
+#include "engine/storage/SqliteDatabase.h"
 
 #include <cxxabi.h>
 
@@ -194,10 +195,15 @@ void Director::setNextScene() {
 }
 
 void Director::applySceneChange() {
+    if (!nextScene_) {
+        return;
+    }
     // A scene's onEnter may ask for yet another change; apply them in turn.
     for (int guard = 0; nextScene_ && guard < 8; ++guard) {
         setNextScene();
     }
+    // A scene change is a frame the player expects to take a moment.
+    SqliteDatabase::checkpointAll();
 }
 
 // --- the frame --------------------------------------------------------------------------------

@@ -1,0 +1,418 @@
+#include "economy/Store.h"
+
+#include "engine/assets/FileUtils.h"
+#include "engine/base/Log.h"
+
+#include <sqlite3.h>
+
+#include <limits>
+#include <string_view>
+
+namespace economy {
+
+namespace {
+
+const char* const TAG = "economy";
+const char* const FILE_NAME = "economy.sqlite";
+
+const char* const SELECT_SQL = "SELECT balance, tag FROM balances WHERE item_id = ?1";
+const char* const REPLACE_SQL = "INSERT OR REPLACE INTO balances (item_id, balance, tag) "
+                                "VALUES (?1, ?2, ?3)";
+
+const engine::SqliteSchema& schema() {
+    static const engine::SqliteSchema shape{
+        "economy",
+        {{"balances", {"item_id", "balance", "tag"}}},
+        {"CREATE TABLE balances (item_id TEXT PRIMARY KEY NOT NULL, balance INTEGER NOT NULL, "
+         "tag BLOB NOT NULL) WITHOUT ROWID"}};
+    return shape;
+}
+
+const int64_t MAX_BALANCE = std::numeric_limits<int>::max();
+
+} // namespace
+
+#define ECONOMY_ERROR(...) ::engine::Log::write(::engine::LogLevel::ERROR, TAG, __VA_ARGS__)
+
+Store* Store::getInstance() {
+    // Destroyed at exit, which closes the file cleanly.
+    static Store instance;
+    return &instance;
+}
+
+Store::Store(std::string path) : path_(std::move(path)) {}
+
+Store::~Store() = default;
+
+// ---- the catalogue ---------------------------------------------------------------------------
+
+bool Store::check(StoreAssets* assets, std::string& problem,
+                  std::unordered_map<std::string, Item>& items) const {
+    if (!assets) {
+        problem = "no catalogue was given";
+        return false;
+    }
+    auto add = [&](const VirtualItem* item, Kind kind, const char* what) {
+        const std::string& id = item->getItemId();
+        if (id.empty() || id.find('\0') != std::string::npos) {
+            problem =
+                std::string("the ") + what + " \"" + item->getName() + "\" has no usable item id";
+            return false;
+        }
+        if (!items.emplace(id, Item{kind, "", 0}).second) {
+            problem = "the item id \"" + id + "\" is used twice";
+            return false;
+        }
+        return true;
+    };
+    for (VirtualCurrency* currency : assets->getCurrencies()) {
+        if (!add(currency, Kind::CURRENCY, "currency")) {
+            return false;
+        }
+    }
+    auto isCurrency = [&](const std::string& id) {
+        auto found = items.find(id);
+        return found != items.end() && found->second.kind == Kind::CURRENCY;
+    };
+    std::unordered_set<std::string> goodsNames;
+    for (SingleUseVG* good : assets->getGoods()) {
+        if (!add(good, Kind::GOOD, "good")) {
+            return false;
+        }
+        const PurchaseWithVirtualItem* price = good->getPurchase();
+        if (!price) {
+            problem = "the good \"" + good->getItemId() + "\" has no price";
+            return false;
+        }
+        if (!isCurrency(price->getTargetItemId())) {
+            problem = "the good \"" + good->getItemId() + "\" is priced in \"" +
+                      price->getTargetItemId() + "\", which is not a currency of the catalogue";
+            return false;
+        }
+        if (price->getAmount() < 0) {
+            problem = "the good \"" + good->getItemId() + "\" has a negative price";
+            return false;
+        }
+        Item& item = items[good->getItemId()];
+        item.priceItemId = price->getTargetItemId();
+        item.price = price->getAmount();
+        goodsNames.insert(good->getName());
+    }
+    for (VirtualCurrencyPack* pack : assets->getCurrencyPacks()) {
+        if (!add(pack, Kind::PACK, "currency pack")) {
+            return false;
+        }
+        if (!isCurrency(pack->getCurrencyItemId()) || pack->getCurrencyAmount() <= 0) {
+            problem = "the currency pack \"" + pack->getItemId() +
+                      "\" must hold a positive amount of a currency of the catalogue";
+            return false;
+        }
+    }
+    for (VirtualCategory* category : assets->getCategories()) {
+        for (const std::string& name : category->getGoodsNames()) {
+            if (!goodsNames.count(name)) {
+                problem = "the category \"" + category->getName() + "\" lists \"" + name +
+                          "\", which is not the name of a good";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool Store::initialize(const std::string& secret, StoreAssets* assets,
+                       const engine::ValueMap& options) {
+    std::lock_guard<std::mutex> guard(lock_);
+    initialised_ = false;
+    assets_.reset();
+    items_.clear();
+    reportedTampered_.clear();
+    for (const auto& [name, value] : options) {
+        engine::Log::write(engine::LogLevel::WARN, TAG, "unknown store option \"%s\" ignored",
+                           name.c_str());
+    }
+    std::string problem;
+    std::unordered_map<std::string, Item> items;
+    if (!check(assets, problem, items)) {
+        ECONOMY_ERROR("the catalogue cannot be used: %s; the store is not initialised",
+                      problem.c_str());
+        return false;
+    }
+    if (secret.empty()) {
+        ECONOMY_ERROR("no secret was given; the store is not initialised");
+        return false;
+    }
+    if (!signer_.setSecret(secret)) {
+        ECONOMY_ERROR("libcrypto cannot make balance tags; the store is not initialised");
+        return false;
+    }
+    items_ = std::move(items);
+    assets_ = assets;
+    initialised_ = true;
+    return true;
+}
+
+bool Store::isInitialised() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return initialised_;
+}
+
+StoreAssets* Store::getAssets() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return assets_.get();
+}
+
+const Store::Item* Store::find(const std::string& itemId, Error& error) {
+    if (!initialised_) {
+        error.set(ErrorCode::NOT_INITIALISED,
+                  "the store is not initialised (Store::initialize with the catalogue first)");
+        return nullptr;
+    }
+    auto found = items_.find(itemId);
+    if (found == items_.end()) {
+        error.set(ErrorCode::UNKNOWN_ITEM, "no item \"" + itemId + "\" in the catalogue");
+        return nullptr;
+    }
+    if (found->second.kind == Kind::PACK) {
+        error.set(ErrorCode::UNKNOWN_ITEM,
+                  "\"" + itemId + "\" is a currency pack, which has no balance: use its currency");
+        return nullptr;
+    }
+    return &found->second;
+}
+
+// ---- the file --------------------------------------------------------------------------------
+
+std::string Store::resolvedPath() const {
+    return path_.empty() ? engine::FileUtils::getInstance()->getWritablePath() + FILE_NAME : path_;
+}
+
+engine::SqliteDatabase& Store::database() {
+    if (!database_.isOpen()) {
+        database_.open(resolvedPath(), schema());
+        reportedTampered_.clear();
+    }
+    return database_;
+}
+
+engine::SqliteDatabase& Store::databaseForTests() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return database();
+}
+
+void Store::setFile(const std::string& path) {
+    std::lock_guard<std::mutex> guard(lock_);
+    database_.close();
+    path_ = path;
+}
+
+void Store::shutdown() {
+    std::lock_guard<std::mutex> guard(lock_);
+    database_.close();
+}
+
+std::string Store::getFilePath() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return database_.isOpen() ? database_.getPath() : resolvedPath();
+}
+
+bool Store::checkpointNow() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return database_.isOpen() && database_.checkpointNow();
+}
+
+void Store::storageFailed(int code, const std::string& itemId, Error& error) {
+    std::string message = database_.errorMessage();
+    error.set(ErrorCode::STORAGE, "the balance of \"" + itemId + "\" cannot be stored: " + message);
+    if (engine::SqliteDatabase::isCorruption(code)) {
+        database_.recover(message); // logs its own line
+        reportedTampered_.clear();
+        return;
+    }
+    ECONOMY_ERROR("the balance of \"%s\" in %s cannot be read or stored: %s", itemId.c_str(),
+                  database_.getPath().c_str(), message.c_str());
+}
+
+Store::Balance Store::readBalance(const std::string& itemId, Error& error) {
+    int rc = SQLITE_OK;
+    int64_t value = 0;
+    bool genuine = false;
+    {
+        engine::SqliteStatement select = database().statement(SELECT_SQL);
+        rc = select.isValid() ? select.bind(1, itemId).step() : database_.errorCode();
+        if (rc == SQLITE_DONE) {
+            return {0, true}; // never written: every balance starts at 0
+        }
+        if (rc == SQLITE_ROW) {
+            value = select.columnInt64(0);
+            genuine = select.columnType(0) == SQLITE_INTEGER &&
+                      signer_.verify(itemId, value, select.columnBlob(1));
+        }
+    }
+    if (rc != SQLITE_ROW) {
+        storageFailed(rc, itemId, error);
+        return {0, false};
+    }
+    if (!genuine) {
+        if (reportedTampered_.insert(itemId).second) {
+            ECONOMY_ERROR("the balance of \"%s\" in %s was changed outside the game (its tag "
+                          "does not match); it reads 0 until it next changes",
+                          itemId.c_str(), database_.getPath().c_str());
+        }
+        return {0, true};
+    }
+    return {value, true};
+}
+
+bool Store::writeBalance(const std::string& itemId, int64_t value, Error& error) {
+    BalanceSigner::Tag tag = signer_.sign(itemId, value);
+    int rc = SQLITE_OK;
+    {
+        engine::SqliteStatement replace = database().statement(REPLACE_SQL);
+        rc = replace.isValid()
+                 ? replace.bind(1, itemId).bind(2, value).bindBlob(3, tag.data(), tag.size()).step()
+                 : database_.errorCode();
+    }
+    if (rc != SQLITE_DONE) {
+        storageFailed(rc, itemId, error);
+        return false;
+    }
+    reportedTampered_.erase(itemId);
+    return true;
+}
+
+// ---- balances --------------------------------------------------------------------------------
+
+int Store::getBalance(const std::string& itemId, Error& error) {
+    std::lock_guard<std::mutex> guard(lock_);
+    error.clear();
+    if (!find(itemId, error)) {
+        return 0;
+    }
+    return static_cast<int>(readBalance(itemId, error).value);
+}
+
+bool Store::change(const std::string& itemId, int64_t delta, Error& error) {
+    engine::SqliteDatabase& db = database();
+    int rc = db.beginWrite();
+    if (rc != SQLITE_OK) {
+        storageFailed(rc, itemId, error);
+        return false;
+    }
+    Balance balance = readBalance(itemId, error);
+    if (!balance.ok) {
+        db.rollback();
+        return false;
+    }
+    int64_t next = balance.value + delta;
+    if (next < 0) {
+        db.rollback();
+        error.set(ErrorCode::NOT_ENOUGH, "the balance of \"" + itemId + "\" is " +
+                                             std::to_string(balance.value) + ", below " +
+                                             std::to_string(-delta));
+        return false;
+    }
+    if (next > MAX_BALANCE) {
+        db.rollback();
+        error.set(ErrorCode::INVALID_AMOUNT,
+                  "the balance of \"" + itemId + "\" would pass " + std::to_string(MAX_BALANCE));
+        return false;
+    }
+    if (!writeBalance(itemId, next, error)) {
+        db.rollback();
+        return false;
+    }
+    rc = db.commit();
+    if (rc != SQLITE_OK) {
+        storageFailed(rc, itemId, error);
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+bool Store::give(const std::string& itemId, int amount, Error& error) {
+    std::lock_guard<std::mutex> guard(lock_);
+    error.clear();
+    if (!find(itemId, error)) {
+        return false;
+    }
+    if (amount < 0) {
+        error.set(ErrorCode::INVALID_AMOUNT, "cannot give a negative amount of \"" + itemId +
+                                                 "\" (" + std::to_string(amount) + ")");
+        return false;
+    }
+    return change(itemId, amount, error);
+}
+
+bool Store::take(const std::string& itemId, int amount, Error& error) {
+    std::lock_guard<std::mutex> guard(lock_);
+    error.clear();
+    if (!find(itemId, error)) {
+        return false;
+    }
+    if (amount < 0) {
+        error.set(ErrorCode::INVALID_AMOUNT, "cannot take a negative amount of \"" + itemId +
+                                                 "\" (" + std::to_string(amount) + ")");
+        return false;
+    }
+    return change(itemId, -static_cast<int64_t>(amount), error);
+}
+
+bool Store::buy(const std::string& itemId, Error& error) {
+    std::lock_guard<std::mutex> guard(lock_);
+    error.clear();
+    const Item* good = find(itemId, error);
+    if (!good) {
+        return false;
+    }
+    if (good->kind != Kind::GOOD) {
+        error.set(ErrorCode::UNKNOWN_ITEM,
+                  "\"" + itemId + "\" is a currency, not a good that can be bought");
+        return false;
+    }
+    const std::string currency = good->priceItemId;
+    const int64_t price = good->price;
+
+    // Both balances are read and written under one write lock: the price leaves and the unit
+    // arrives in the same commit, or neither does.
+    engine::SqliteDatabase& db = database();
+    int rc = db.beginWrite();
+    if (rc != SQLITE_OK) {
+        storageFailed(rc, itemId, error);
+        return false;
+    }
+    Balance money = readBalance(currency, error);
+    Balance units = money.ok ? readBalance(itemId, error) : Balance{};
+    if (!money.ok || !units.ok) {
+        db.rollback();
+        return false;
+    }
+    if (money.value < price) {
+        db.rollback();
+        error.set(ErrorCode::NOT_ENOUGH, "\"" + itemId + "\" costs " + std::to_string(price) +
+                                             " \"" + currency + "\"; the balance is " +
+                                             std::to_string(money.value));
+        return false;
+    }
+    if (units.value + 1 > MAX_BALANCE) {
+        db.rollback();
+        error.set(ErrorCode::INVALID_AMOUNT,
+                  "the balance of \"" + itemId + "\" would pass " + std::to_string(MAX_BALANCE));
+        return false;
+    }
+    if (!writeBalance(currency, money.value - price, error) ||
+        !writeBalance(itemId, units.value + 1, error)) {
+        db.rollback();
+        return false;
+    }
+    rc = db.commit();
+    if (rc != SQLITE_OK) {
+        storageFailed(rc, itemId, error);
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+} // namespace economy

@@ -1,0 +1,9 @@
+#include "economy/StoreAssets.h"
+
+namespace economy {
+
+StoreAssets::StoreAssets() = default;
+
+StoreAssets::~StoreAssets() = default;
+
+} // namespace economy

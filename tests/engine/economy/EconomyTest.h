@@ -1,0 +1,80 @@
+// The economy tests' fixture: the storage fixture's temporary folder and captured log, a
+// catalogue class the tests fill as they like (the game's own by default), and a store on a
+// file of the folder.
+#pragma once
+
+#include "../storage/StorageTest.h"
+#include "economy/Store.h"
+#include "engine/base/AutoreleasePool.h"
+
+#include <string>
+#include <vector>
+
+class TestAssets : public economy::StoreAssets {
+public:
+    static TestAssets* create() { return engine::autoreleased(new TestAssets()); }
+
+    // The game's catalogue: two currencies, four goods priced in coins, one category.
+    static TestAssets* createGameCatalogue() {
+        using namespace economy;
+        TestAssets* assets = create();
+        assets->currencies.pushBack(
+            VirtualCurrency::create("Coins", "Use coins to buy power ups", "coins"));
+        assets->currencies.pushBack(
+            VirtualCurrency::create("Gems", "Use gems to unlock new levels", "gems"));
+        assets->addGood("Gun", "gun", 7500);
+        assets->addGood("Grenade", "grenade", 5000);
+        assets->addGood("Helmet", "helmet", 2500);
+        assets->addGood("Speed", "super_speed", 1500);
+        assets->categories.pushBack(
+            VirtualCategory::create("Power Ups", {"Gun", "Grenade", "Helmet", "Speed"}));
+        return assets;
+    }
+
+    void addGood(const std::string& name, const std::string& itemId, int price,
+                 const std::string& currency = "coins") {
+        goods.pushBack(economy::SingleUseVG::create(
+            economy::PurchaseWithVirtualItem::create(currency, price), name, name + "!", itemId));
+    }
+
+    int getVersion() override { return 0; }
+    engine::RefVector<economy::VirtualCurrency> getCurrencies() override { return currencies; }
+    engine::RefVector<economy::SingleUseVG> getGoods() override { return goods; }
+    engine::RefVector<economy::VirtualCurrencyPack> getCurrencyPacks() override { return packs; }
+    engine::RefVector<economy::VirtualCategory> getCategories() override { return categories; }
+
+    engine::RefVector<economy::VirtualCurrency> currencies;
+    engine::RefVector<economy::SingleUseVG> goods;
+    engine::RefVector<economy::VirtualCurrencyPack> packs;
+    engine::RefVector<economy::VirtualCategory> categories;
+
+private:
+    TestAssets() = default;
+};
+
+class EconomyTest : public StorageTest {
+protected:
+    // 38 characters, like the game's.
+    static constexpr const char* SECRET = "vv-Zq8#kP2!mW7$yR4^tN6&uB3*xE9@hJ5%cLd";
+
+    void TearDown() override {
+        engine::AutoreleasePool::current().drain();
+        StorageTest::TearDown();
+    }
+
+    std::string file() const { return path("economy.sqlite"); }
+
+    // A store on the folder's file, initialised with the game's catalogue.
+    std::unique_ptr<economy::Store> openStore(const std::string& secret = SECRET) {
+        auto store = std::make_unique<economy::Store>(file());
+        EXPECT_TRUE(store->initialize(secret, TestAssets::createGameCatalogue(), {}));
+        return store;
+    }
+
+    static int balance(economy::Store& store, const std::string& itemId) {
+        economy::Error error;
+        int value = store.getBalance(itemId, error);
+        EXPECT_TRUE(error.ok()) << itemId << ": " << error.message;
+        return value;
+    }
+};
