@@ -213,9 +213,13 @@ int DesktopProgram::run() {
     state_->host->install();
     // Until the game's application delegate exists, the program does what it will do: pause
     // the game while in the background and resume it on return.
-    director->onEnterBackground = [director] { director->pause(); };
+    director->onEnterBackground = [director] {
+        director->pause();
+        AudioEngine::getInstance()->pauseAll();
+    };
     director->onEnterForeground = [this, director] {
         director->resume();
+        AudioEngine::getInstance()->resumeAll();
         state_->host->onForeground();
     };
     director->onQuitRequested = [director] { director->end(); };
