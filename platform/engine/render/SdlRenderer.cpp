@@ -25,6 +25,24 @@ SDL_Texture* handleOf(const Quad& quad) {
     return quad.texture ? static_cast<SDL_Texture*>(quad.texture->getHandle()) : nullptr;
 }
 
+// Textures whose every pixel is opaque carry this as their SDL user data. Drawn at full opacity
+// with alpha blending they cover what is under them anyway, so they are drawn unblended: a
+// full-screen background then costs a plain copy instead of reading and blending each pixel.
+char opaqueMark;
+
+bool isOpaque(SDL_Texture* texture) {
+    return texture && SDL_GetTextureUserData(texture) == &opaqueMark;
+}
+
+bool allOpaque(const uint8_t* rgba, size_t pixels) {
+    for (size_t i = 0; i < pixels; ++i) {
+        if (rgba[i * 4 + 3] != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Which end of the texture's [min, max] range a coordinate sits on: 0, 1, or -1 for neither.
 int rangeEnd(float value, float low, float high) {
     float tolerance = (high - low) * 1e-4f;
@@ -99,8 +117,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
                      MAX_OFFSCREEN_SIDE);
         return nullptr;
     }
+    // ARGB8888 is the layout SDL's blitters are fastest on: a turned copy with an alpha or
+    // colour modulation blends onto it at half the cost it has onto RGBA32 (readPixels converts).
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         ENGINE_ERROR("renderer: cannot make a %dx%d offscreen surface: %s", width, height,
                      SDL_GetError());
@@ -233,6 +253,9 @@ void* SdlRenderer::createTexture(const Image& image) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (allOpaque(image.pixels().data(), static_cast<size_t>(image.width()) * image.height())) {
+        SDL_SetTextureUserData(texture, &opaqueMark);
+    }
     // The software renderer's triangles always sample the nearest texel; its copy call must do
     // the same or the two paths would disagree. Elsewhere filtering looks better when stretched.
     SDL_SetTextureScaleMode(texture, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
@@ -413,10 +436,13 @@ bool SdlRenderer::drawWithCopy(const Quad& quad, bool onlyUnrotated) {
     Vec2 centre = origin + (alongU + alongV) * 0.5f;
     SDL_FRect destination{centre.x - width / 2, centre.y - height / 2, width, height};
 
+    // Only unturned: SDL's turned copies without blending go through a slower masked path.
+    bool unblended = quad.blend == BlendMode::ALPHA && color.a == 255 && angle == 0 &&
+                     flip == SDL_FLIP_NONE && isOpaque(texture);
     flushBatch();
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
-    SDL_SetTextureBlendMode(texture, toSdl(quad.blend));
+    SDL_SetTextureBlendMode(texture, unblended ? SDL_BLENDMODE_NONE : toSdl(quad.blend));
     if (SDL_RenderCopyExF(renderer_, texture, &source, &destination, angle, nullptr, flip) != 0) {
         reportDrawError("copy");
     }
@@ -452,7 +478,10 @@ void SdlRenderer::flushBatch() {
         return;
     }
     if (batchTexture_) {
-        SDL_SetTextureBlendMode(batchTexture_, toSdl(batchBlend_));
+        bool unblended = batchBlend_ == BlendMode::ALPHA && isOpaque(batchTexture_) &&
+                         std::all_of(vertices_.begin(), vertices_.end(),
+                                     [](const SDL_Vertex& v) { return v.color.a == 255; });
+        SDL_SetTextureBlendMode(batchTexture_, unblended ? SDL_BLENDMODE_NONE : toSdl(batchBlend_));
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, toSdl(batchBlend_));
     }

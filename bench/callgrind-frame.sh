@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Instructions of one steady-state frame of the sprite scene (1,000 sprites, 1920x1080, SDL's
+# software renderer offscreen), drawn by the engine and by raw SDL_RenderCopyExF (and, for
+# reference, one raw SDL_RenderGeometry), counted by callgrind: the noise-free figure beside
+# SpriteThroughputBench's times.
+#   bench/callgrind-frame.sh [BUILD_DIR]     (default build-bench; Release is configured if new)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-bench}
+if ! command -v valgrind >/dev/null; then
+    echo "callgrind-frame: valgrind is not installed (scripts/deps --bench)" >&2
+    exit 1
+fi
+if [[ ! -f $build/CMakeCache.txt ]]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVV_BUILD_TESTS=OFF >/dev/null
+fi
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+if ! cmake --build "$build" --target OneFrame >"$out/build.log" 2>&1; then
+    echo "callgrind-frame: OneFrame does not build in $build:" >&2
+    cat "$out/build.log" >&2
+    exit 1
+fi
+
+# Only drawMeasuredFrame is collected: the warm-up frames and the set-up before it are not.
+instructions() {
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy valgrind --tool=callgrind --collect-atstart=no \
+        --toggle-collect='*drawMeasuredFrame*' --callgrind-out-file="$out/$1.out" \
+        "$build/bench/OneFrame" "$1" >"$out/$1.log" 2>&1 || {
+        echo "callgrind-frame: OneFrame $1 failed; its output:" >&2
+        cat "$out/$1.log" >&2
+        exit 1
+    }
+    awk '/^(summary|totals):/ { print $2; exit }' "$out/$1.out"
+}
+
+ours=$(instructions ours)
+raw=$(instructions raw)
+geometry=$(instructions raw-geometry)
+awk -v ours="$ours" -v raw="$raw" -v geometry="$geometry" 'BEGIN {
+    printf "instructions in one frame, 1,000 sprites, software renderer offscreen\n"
+    printf "  ours (engine, SdlRenderer)   %7.1f M\n", ours / 1e6
+    printf "  raw SDL_RenderCopyExF        %7.1f M\n", raw / 1e6
+    printf "  raw SDL_RenderGeometry       %7.1f M\n", geometry / 1e6
+    printf "  ratio ours / raw copy-ex     %7.3f\n", ours / raw
+    printf "  ratio ours / faster raw      %7.3f\n", ours / (raw < geometry ? raw : geometry)
+}'
