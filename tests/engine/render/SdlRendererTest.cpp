@@ -420,3 +420,51 @@ TEST_F(SdlRendererTest, MakesTexturesOnlyFromNonEmptyPictures) {
     EXPECT_EQ(renderer_->createTexture(Image()), nullptr) << "an empty picture has no texture";
     renderer_->destroyTexture(nullptr); // harmless
 }
+
+TEST_F(SdlRendererTest, OnlyFullyOpaquePicturesAtFullOpacitySkipBlending) {
+    // A picture with one clear pixel, and a fully opaque one, over a blue background.
+    Image holed = solidImage(4, 4, RED);
+    std::vector<uint8_t> pixels = holed.pixels();
+    pixels[3] = 0; // the top-left pixel is transparent
+    holed.assign(4, 4, pixels);
+    Texture2D* opaque = texture(solidImage(4, 4, RED));
+    Texture2D* withHole = texture(holed);
+    const Color4B blue{0, 0, 255, 255};
+    struct Case {
+        const char* name;
+        Texture2D* texture;
+        Color4B tint;
+        float degrees;
+        uint32_t centre; // the pixel in the middle of the quad
+    };
+    const Case cases[] = {
+        {"opaque, full opacity", opaque, WHITE, 0, packed(RED)},
+        {"opaque, turned", opaque, WHITE, 30, packed(RED)},
+        {"opaque, half opacity blends",
+         opaque,
+         {255, 255, 255, 128},
+         0,
+         packed({128, 0, 127, 255})},
+    };
+    for (const Case& c : cases) {
+        for (bool copyPath : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (copyPath ? " / copy" : " / triangles"));
+            Image frame =
+                draw({rectangleQuad(c.texture, {{960, 540}, {400, 400}, c.degrees, false, c.tint})},
+                     copyPath, blue);
+            EXPECT_TRUE(near(frame.pixelRGBA(480, 270), c.centre, 2))
+                << std::hex << frame.pixelRGBA(480, 270);
+        }
+    }
+    // The clear pixel of the holed picture still shows the background through it.
+    for (bool copyPath : {true, false}) {
+        Image frame = draw({rectangleQuad(withHole, {{960, 540}, {400, 400}, 0, false, WHITE})},
+                           copyPath, blue);
+        // Design x 760..860, y 640..740 is the top-left texel: pixels (380..430, 170..220).
+        EXPECT_TRUE(near(frame.pixelRGBA(395, 185), packed(blue), 2))
+            << (copyPath ? "copy" : "triangles") << std::hex << " " << frame.pixelRGBA(395, 185);
+        EXPECT_TRUE(near(frame.pixelRGBA(425, 215), packed(blue), 2)) << "same texel";
+        EXPECT_TRUE(near(frame.pixelRGBA(440, 185), packed(RED), 2)) << "the texel beside it";
+        EXPECT_TRUE(near(frame.pixelRGBA(480, 270), packed(RED), 2));
+    }
+}
