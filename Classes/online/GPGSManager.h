@@ -1,0 +1,25 @@
+// The game's link to the platform's game services (achievements, leaderboards, sign-in). Nothing
+// here creates a connection, so the leaderboard calls are empty and achievements find no
+// authorized connection; the run end and the store call these all the same.
+#pragma once
+
+namespace gpg {
+class AndroidPlatformConfiguration;
+class GameServices;
+} // namespace gpg
+
+class GPGSManager {
+public:
+    GPGSManager() = delete;
+
+    // Null: nothing in this game connects.
+    static gpg::GameServices* gameServices;
+    // Read by the profile client and the scene base; nothing sets it.
+    static bool isSignedIn;
+
+    static void InitServices(gpg::AndroidPlatformConfiguration& configuration);
+    // Only with an authorized connection; otherwise nothing happens.
+    static void UnlockAchievement(const char* achievementId);
+    static void ShowLeaderboard(const char* leaderboardId);
+    static void SubmitHighScore(unsigned long long score, const char* leaderboardId);
+};
