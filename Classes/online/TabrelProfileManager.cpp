@@ -47,7 +47,7 @@ Settings& settings() {
         config.setDefault("tabrel.baseUrl", "https://api.tabrel.com/");
         config.setDefault("tabrel.testBaseUrl", "http://localhost:3000/");
         config.setDefault("tabrel.testGameId", "5a1f0c3e9b7d2e4f6a8c0b1d");
-        config.setDefault("tabrel.channelTag", "vantu-desktop");
+        config.setDefault("tabrel.channelTag", "desktop");
         slot = std::make_unique<Settings>();
         slot->baseUrl = config.get("tabrel.baseUrl");
         slot->testBaseUrl = config.get("tabrel.testBaseUrl");
