@@ -9,6 +9,7 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Config.h"
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/SdlRenderer.h"
@@ -18,6 +19,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -91,6 +93,18 @@ bool DesktopProgram::setUpFiles(std::string& error) {
         return false;
     }
     files->setSearchPaths({assets});
+
+    // Settings files, later ones winning; VANTU_* environment variables override them all.
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    std::string userConfig = configHome && *configHome ? std::string(configHome)
+                             : home                    ? std::string(home) + "/.config"
+                                                       : std::string();
+    Config& config = Config::getInstance();
+    if (!userConfig.empty()) {
+        config.loadFile(userConfig + "/vantu-viror/vantu-viror.conf");
+    }
+    config.loadFile(files->getWritablePath() + "vantu-viror.conf");
     return true;
 }
 
