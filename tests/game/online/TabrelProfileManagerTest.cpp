@@ -191,7 +191,7 @@ TEST_F(OnlineTest, RequestsCarryTheirExactFieldsAndHeader) {
     client->fetchLeaderboard(5, 10);
     settle();
 
-    const auto requests = server_.requests();
+    auto requests = server_.requests();
     ASSERT_EQ(requests.size(), 6u);
     const std::string agent = "Agent/1.0 " + odd + "X-Injected: 1";
     const std::string userName = profile->getUserName();
@@ -242,6 +242,10 @@ TEST_F(OnlineTest, RequestsCarryTheirExactFieldsAndHeader) {
         EXPECT_EQ(requests[i].userAgent, agent);
         EXPECT_EQ(requests[i].body, engine::HttpClient::formEncode(expected[i].fields));
         EXPECT_EQ(ProfileServerProcess::formDecode(requests[i].body), expected[i].fields);
+    }
+    // Score and leaderboard are in flight together and may reach the server in either order.
+    if (requests[4].method == "GET") {
+        std::swap(requests[4], requests[5]);
     }
     // Score and leaderboard carry no agent of the profile's.
     EXPECT_EQ(requests[4].method, "POST");
