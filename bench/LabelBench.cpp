@@ -1,7 +1,7 @@
 // The cost of a bitmap-font label's setString, which the HUD calls on every frame for its score
 // and count labels: a new number each time, the same text again, and a wrapped paragraph; and
-// reading a 95-glyph font. Each case reports heap allocations per iteration (this program
-// counts them by replacing the global operator new); a warm label must make none.
+// reading a 95-glyph font. Each case reports heap allocations per iteration (counted by
+// support/AllocationCounter); a warm label must make none.
 #include "engine/assets/BitmapFont.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/base/AutoreleasePool.h"
@@ -9,101 +9,18 @@
 #include "engine/render/RenderQueue.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
+#include "support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <string>
 #include <vector>
 
 using namespace engine;
-
-namespace {
-std::atomic<long> allocations{0};
-
-void* countedAllocation(size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void* countedAlignedAllocation(size_t size, std::align_val_t alignment) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    size_t align = static_cast<size_t>(alignment);
-    return std::aligned_alloc(align, (size + align - 1) / align * align);
-}
-} // namespace
-
-void* operator new(size_t size) {
-    if (void* p = countedAllocation(size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-    return operator new(size);
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    return countedAllocation(size);
-}
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-    return countedAllocation(size);
-}
-void* operator new(size_t size, std::align_val_t alignment) {
-    if (void* p = countedAlignedAllocation(size, alignment)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size, std::align_val_t alignment) {
-    return operator new(size, alignment);
-}
-void* operator new(size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    return countedAlignedAllocation(size, alignment);
-}
-void* operator new[](size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    return countedAlignedAllocation(size, alignment);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -158,13 +75,14 @@ const std::string& benchFont() {
 // Runs body once per iteration after one warm-up call, and reports allocations per iteration.
 template <typename Body> void measure(benchmark::State& state, Body body) {
     body(0);
-    long before = allocations.load();
+    long before = allocation_counter::newCalls();
     int i = 1;
     for (auto _ : state) {
         body(i++);
     }
-    state.counters["allocs/iter"] = benchmark::Counter(
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(allocation_counter::newCalls() - before) /
+                           static_cast<double>(state.iterations()));
 }
 
 void BM_LabelNewNumberEveryFrame(benchmark::State& state) {

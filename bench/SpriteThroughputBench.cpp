@@ -8,13 +8,13 @@
 #include "sprites/EngineScene.h"
 #include "sprites/RawSdlScene.h"
 #include "sprites/SdlTarget.h"
+#include "support/AllocationCounter.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <utility>
 
@@ -27,24 +27,7 @@ using Kind = SdlTarget::Kind;
 
 namespace {
 
-std::atomic<long> newCalls{0};
 std::atomic<long> sdlAllocations{0};
-
-void* counted(size_t size) {
-    newCalls.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void* countedAligned(size_t size, std::align_val_t alignment) {
-    newCalls.fetch_add(1, std::memory_order_relaxed);
-    auto align = static_cast<size_t>(alignment);
-    return std::aligned_alloc(align, (size + align - 1) / align * align);
-}
-
-// Out of line, so the compiler cannot pair a replaced operator new with free() and warn.
-[[gnu::noinline]] void release(void* memory) {
-    std::free(memory);
-}
 
 #if SDL_VERSION_ATLEAST(2, 24, 0)
 SDL_malloc_func sdlMalloc;
@@ -76,55 +59,6 @@ const bool sdlCounting = false; // SDL before 2.24 cannot hand back its own allo
 
 } // namespace
 
-void* operator new(size_t size) {
-    if (void* memory = counted(size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-    return operator new(size);
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    return counted(size);
-}
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-    return counted(size);
-}
-void* operator new(size_t size, std::align_val_t alignment) {
-    if (void* memory = countedAligned(size, alignment)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size, std::align_val_t alignment) {
-    return operator new(size, alignment);
-}
-void operator delete(void* memory) noexcept {
-    release(memory);
-}
-void operator delete[](void* memory) noexcept {
-    release(memory);
-}
-void operator delete(void* memory, size_t) noexcept {
-    release(memory);
-}
-void operator delete[](void* memory, size_t) noexcept {
-    release(memory);
-}
-void operator delete(void* memory, std::align_val_t) noexcept {
-    release(memory);
-}
-void operator delete[](void* memory, std::align_val_t) noexcept {
-    release(memory);
-}
-void operator delete(void* memory, size_t, std::align_val_t) noexcept {
-    release(memory);
-}
-void operator delete[](void* memory, size_t, std::align_val_t) noexcept {
-    release(memory);
-}
-
 // --- the cases
 // ------------------------------------------------------------------------------------
 
@@ -137,7 +71,7 @@ template <typename DrawFrame> void measureFrames(benchmark::State& state, DrawFr
     for (int i = 0; i < WARM_UP_FRAMES; ++i) {
         drawFrame();
     }
-    long newBefore = newCalls.load();
+    long newBefore = allocation_counter::newCalls();
     long sdlBefore = sdlAllocations.load();
     for (auto _ : state) {
         drawFrame();
@@ -145,7 +79,7 @@ template <typename DrawFrame> void measureFrames(benchmark::State& state, DrawFr
     auto perFrame = [&state](long count) {
         return static_cast<double>(count) / static_cast<double>(state.iterations());
     };
-    state.counters["allocs/frame"] = perFrame(newCalls.load() - newBefore);
+    state.counters["allocs/frame"] = perFrame(allocation_counter::newCalls() - newBefore);
     if (sdlCounting) {
         state.counters["SDL allocs/frame"] = perFrame(sdlAllocations.load() - sdlBefore);
     }

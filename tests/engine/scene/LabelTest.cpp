@@ -7,99 +7,14 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "support/AllocationCounter.h"
 #include "support/HeadlessTest.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <new>
 
 using namespace engine;
-
-// Every heap allocation of this test program is counted, so a test can show that a stretch of
-// code allocates nothing.
-namespace {
-std::atomic<long> allocations{0};
-
-void* countedAllocation(size_t size) {
-    ++allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void* countedAlignedAllocation(size_t size, std::align_val_t alignment) {
-    ++allocations;
-    size_t align = static_cast<size_t>(alignment);
-    return std::aligned_alloc(align, (size + align - 1) / align * align);
-}
-} // namespace
-
-void* operator new(size_t size) {
-    if (void* p = countedAllocation(size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-    return operator new(size);
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    return countedAllocation(size);
-}
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-    return countedAllocation(size);
-}
-void* operator new(size_t size, std::align_val_t alignment) {
-    if (void* p = countedAlignedAllocation(size, alignment)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size, std::align_val_t alignment) {
-    return operator new(size, alignment);
-}
-void* operator new(size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    return countedAlignedAllocation(size, alignment);
-}
-void* operator new[](size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    return countedAlignedAllocation(size, alignment);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -411,11 +326,11 @@ TEST_F(LabelTest, SettingTheTextEveryFrameAllocatesNothingOnceWarm) {
         count->visit(queue, AffineTransform::IDENTITY, 0);
     };
     frame(999); // the longest text of the run (5 digits) sizes the buffers
-    long before = allocations.load();
+    long before = allocation_counter::newCalls();
     for (int i = 0; i < 1000; ++i) {
         frame(i);
     }
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(allocation_counter::newCalls() - before, 0);
     EXPECT_EQ(score->getString(), "36963");
     EXPECT_EQ(queue.size(), 6u);
     stepFrames(1);
