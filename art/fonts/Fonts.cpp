@@ -1,0 +1,7 @@
+#include "Generators.h"
+
+namespace art {
+
+void makeFonts(Output& /*out*/) {}
+
+} // namespace art

@@ -1,0 +1,7 @@
+#include "Generators.h"
+
+namespace art {
+
+void makeMenus(Output& /*out*/) {}
+
+} // namespace art

@@ -1,0 +1,7 @@
+#include "Generators.h"
+
+namespace art {
+
+void makeObstaclesAndHud(Output& /*out*/) {}
+
+} // namespace art

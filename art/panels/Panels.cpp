@@ -1,0 +1,7 @@
+#include "Generators.h"
+
+namespace art {
+
+void makePanels(Output& /*out*/) {}
+
+} // namespace art

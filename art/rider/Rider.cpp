@@ -1,0 +1,7 @@
+#include "Generators.h"
+
+namespace art {
+
+void makeRider(Output& /*out*/) {}
+
+} // namespace art

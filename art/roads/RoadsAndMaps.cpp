@@ -1,0 +1,7 @@
+#include "Generators.h"
+
+namespace art {
+
+void makeRoadsAndMaps(Output& /*out*/) {}
+
+} // namespace art

@@ -1,0 +1,7 @@
+#include "Generators.h"
+
+namespace art {
+
+void makeScenery(Output& /*out*/) {}
+
+} // namespace art
