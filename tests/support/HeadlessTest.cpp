@@ -31,7 +31,8 @@ void HeadlessTest::SetUp() {
     FileUtils::getInstance()->setWritablePath(dataDir_);
     // The game's assets as the build wrote them.
     FileUtils::getInstance()->setSearchPaths({std::string(VV_BINARY_DIR) + "/Resources"});
-    FileUtils::getInstance()->setSearchResolutionsOrder({});
+    // Searched as the game's launch sets it up.
+    FileUtils::getInstance()->setSearchResolutionsOrder({"scene3", "scene4", "sounds"});
     // Both stores open lazily: point them at this test's folder.
     StoredSettings::getInstance()->reopenForTests();
     economy::Store::getInstance()->reopenForTests();
