@@ -58,7 +58,10 @@ protected:
         Scene* scene = Scene::create();
         GestureRecorder* layer = GestureRecorder::create();
         scene->addChild(layer);
-        director()->runWithScene(scene);
+        if (director()->getRunningScene())
+            director()->replaceScene(scene);
+        else
+            director()->runWithScene(scene);
         stepFrames(1);
         return layer;
     }

@@ -1,0 +1,3 @@
+#include "levels/BustopPosition.h"
+
+BustopPosition::~BustopPosition() = default;
