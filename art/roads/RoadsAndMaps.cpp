@@ -1,7 +1,13 @@
 #include "Generators.h"
 
+#include "roads/RoadParts.h"
+
 namespace art {
 
-void makeRoadsAndMaps(Output& /*out*/) {}
+void makeRoadsAndMaps(Output& out) {
+    roads::makeRoadTiles(out);
+    roads::makePins(out);
+    roads::makeMaps(out);
+}
 
 } // namespace art
