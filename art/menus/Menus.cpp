@@ -1,7 +1,18 @@
 #include "Generators.h"
 
+#include "menus/MenuScreens.h"
+
 namespace art {
 
-void makeMenus(Output& /*out*/) {}
+void makeMenus(Output& out) {
+    menus::makeSharedPictures(out);
+    menus::makeSplash(out);
+    menus::makePoster(out);
+    menus::makeMainMenu(out);
+    menus::makeLevelSelect(out);
+    menus::makeSettings(out);
+    menus::makeCredits(out);
+    menus::makeHowToPlay(out);
+}
 
 } // namespace art
