@@ -1,6 +1,8 @@
 #include "support/HeadlessTest.h"
 
 #include "economy/Store.h"
+#include "economy/StorePlugin.h"
+#include "engine/base/Config.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
@@ -36,6 +38,10 @@ void HeadlessTest::SetUp() {
     // Both stores open lazily: point them at this test's folder.
     StoredSettings::getInstance()->reopenForTests();
     economy::Store::getInstance()->reopenForTests();
+    // The economy kit starts with the catalogue before any screen asks for a balance, as the
+    // launch does; its secret is a setting, here one for tests only.
+    engine::Config::getInstance().set(kEconomySecretKey, "headless-tests:c8Jq2#Lw5!Vz9$Rn4^Tb7&Mx");
+    initializeStorePlugin();
 
     host::StaticMethods::setHost(&host_);
     AudioEngine::getInstance()->end();
