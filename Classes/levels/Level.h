@@ -11,7 +11,8 @@ class Node;
 }
 
 // The district number, also the index of its record and of its name lists.
-enum LEVEL { MARINA = 0, MUSHIN = 1, LERE = 2, LEKKI = 3 };
+// Fixed to int: any number may reach setLevel (and selects district 0 when out of range).
+enum LEVEL : int { MARINA = 0, MUSHIN = 1, LERE = 2, LEKKI = 3 };
 
 class Level {
 public:
