@@ -9,6 +9,11 @@ using engine::Config;
 namespace {
 class ConfigTest : public HeadlessTest {
 protected:
+    // The fixture registers settings of its own (the economy's test secret): start from none.
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        Config::getInstance().clear();
+    }
     void TearDown() override {
         Config::getInstance().clear();
         unsetenv("VANTU_SHOP_URL");
