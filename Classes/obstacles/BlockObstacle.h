@@ -1,0 +1,25 @@
+// The road block ("obstacle 1.png"): tall enough to catch a rider whose jump has not yet cleared
+// it, and on the ground it stops whatever its rectangles touch, in any lane.
+#pragma once
+
+#include "obstacles/BaseObstacle.h"
+
+class BlockObstacle : public BaseObstacle {
+public:
+    // Made by the obstacle manager; the caller owns the one reference.
+    BlockObstacle();
+
+    // Jumping: a foot on the block's ground area less than jumpClearance above the lane's
+    // ground line is a hit, and so is the body meeting the air area in the block's lane (one call
+    // may report both). Driving: the body meeting the ground area, lane not compared.
+    void checkCollision(VantuMan* rider, RunLayer* layer) override;
+    // Its height is a fixed 233 points, whatever the picture's.
+    engine::Rect updateGroundCollisionArea() override;
+    engine::Rect updateAirCollisionArea() override;
+
+    int getJumpClearance() const { return jumpClearance_; }
+
+private:
+    // Points above the lane's ground line.
+    int jumpClearance_ = 60;
+};

@@ -1,0 +1,14 @@
+// The kind of a road hazard, shared by the obstacles, the pattern tables and the power-ups that
+// pick obstacles out by kind.
+#pragma once
+
+enum ObstacleType {
+    OBSTACLE_NONE = 0,
+    OBSTACLE_BARREL = 1,
+    OBSTACLE_TIRE = 2,
+    OBSTACLE_POTHOLE = 3, // the only kind the rider falls into
+    OBSTACLE_BLOCK = 4,
+    OBSTACLE_CREVICE = 5,
+    OBSTACLE_RAMP = 6, // launches the rider, never a hit
+    OBSTACLE_OVERHEAD = 7
+};
