@@ -108,6 +108,11 @@ void Director::pushScene(Scene* scene) {
     if (!scene) {
         return;
     }
+    // A pushed scene's transition must leave the scene underneath intact: it stays on the
+    // stack and runs again, with its actions and timers, when the pushed one is popped.
+    if (auto* transition = dynamic_cast<TransitionScene*>(scene)) {
+        transition->setCleansOutScene(false);
+    }
     scene->retain();
     stack_.push_back(scene);
     nextScene_ = scene;

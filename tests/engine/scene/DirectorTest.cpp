@@ -1,5 +1,6 @@
 #include "engine/scene/Director.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/actions/MoveBy.h"
 #include "engine/base/Ref.h"
 #include "engine/events/Event.h"
 #include "engine/events/Touch.h"
@@ -140,6 +141,30 @@ TEST_F(DirectorTest, TransitionsFinishIntoTheNewSceneAndCallItsFinishHookOnce) {
         EXPECT_EQ(hooks,
                   (std::vector<std::string>{"b enter", "a exit", "b finished", "a destroyed"}));
     }
+}
+
+TEST_F(DirectorTest, AScenePushedThroughATransitionLeavesTheSceneBelowItsActionsAndTimers) {
+    Scene* below = HookLayer::createScene("map");
+    director()->runWithScene(below);
+    stepFrames(1);
+    Node* mover = Node::create();
+    below->addChild(mover);
+    mover->runAction(MoveBy::create(10, Vec2(100, 0)));
+    int ticks = 0;
+    mover->schedule([&ticks](float) { ++ticks; }, "tick");
+    stepFrames(2);
+
+    director()->pushScene(TransitionFade::create(0.3f, HookLayer::createScene("levels")));
+    stepSeconds(0.5);
+    director()->popScene();
+    stepFrames(2);
+    ASSERT_EQ(director()->getRunningScene(), below);
+    int ticksBefore = ticks;
+    float xBefore = mover->getPositionX();
+    stepFrames(3);
+    EXPECT_GT(ticks, ticksBefore) << "the timer was cleaned up by the push's transition";
+    EXPECT_GT(mover->getPositionX(), xBefore)
+        << "the action was cleaned up by the push's transition";
 }
 
 TEST_F(DirectorTest, TheFrameRunsInputThenActionsThenTimersThenDrawThenThePool) {
