@@ -1,6 +1,8 @@
 #include "desktop/DesktopProgram.h"
 
+#include "app/AppDelegate.h"
 #include "desktop/DesktopHost.h"
+#include "desktop/PauseOverlay.h"
 #include "desktop/ScriptPlayer.h"
 #include "desktop/ScriptRecorder.h"
 #include "desktop/StartScreens.h"
@@ -59,6 +61,8 @@ std::string defaultAssetsDirectory() {
 } // namespace
 
 struct DesktopProgram::State {
+    AppDelegate app;
+    std::unique_ptr<PauseOverlay> pause;
     std::unique_ptr<Window> window;
     std::unique_ptr<DesktopHost> host;
     std::optional<ScriptPlayer> player;
@@ -225,17 +229,9 @@ int DesktopProgram::run() {
     };
     state_->host = std::make_unique<DesktopHost>(std::move(hooks));
     state_->host->install();
-    // Until the game's application delegate exists, the program does what it will do: pause
-    // the game while in the background and resume it on return.
-    director->onEnterBackground = [director] {
-        director->pause();
-        AudioEngine::getInstance()->pauseAll();
-    };
-    director->onEnterForeground = [this, director] {
-        director->resume();
-        AudioEngine::getInstance()->resumeAll();
-        state_->host->onForeground();
-    };
+    // Background and foreground reach the game through the pause, which filters the input.
+    state_->pause = std::make_unique<PauseOverlay>(&state_->app);
+    state_->pause->onWindowBack = [this] { state_->host->onForeground(); };
     director->onQuitRequested = [director] { director->end(); };
     director->beforePresent = [this](Renderer& renderer) {
         for (const std::string& file : state_->pendingShots) {
@@ -256,13 +252,14 @@ int DesktopProgram::run() {
         state_->pendingShots.clear();
     };
 
-    Scene* first = makeStartScene(options_.start, options_.startGiven, error);
-    if (!first) {
+    // The game's own launch (economy included), then the screen --start names.
+    state_->app.setFirstSceneFactory(
+        [this, &error] { return makeStartScene(options_.start, options_.startGiven, error); });
+    if (!state_->app.applicationDidFinishLaunching()) {
         Log::write(LogLevel::ERROR, "desktop", "%s", error.c_str());
         director->reset();
         return 2;
     }
-    director->runWithScene(first);
 
     std::vector<InputEvent> events;
     double lastFrame = Clock::monotonicSeconds();
@@ -280,10 +277,14 @@ int DesktopProgram::run() {
             }
             state_->quitRequested = state_->quitRequested || requests.quit;
         }
-        for (const InputEvent& event : events) {
-            if (state_->recorder) {
+        // Recorded as given, so a replay pauses where the session did.
+        if (state_->recorder) {
+            for (const InputEvent& event : events) {
                 state_->recorder->record(frame, event);
             }
+        }
+        state_->pause->filter(events);
+        for (const InputEvent& event : events) {
             director->queueInput(event);
         }
         if (options_.headless) {
@@ -306,6 +307,8 @@ int DesktopProgram::run() {
         state_->recorder->recordQuit(frame);
         state_->recorder->flush();
     }
+    // The overlay's nodes go before the scene graph does.
+    state_->pause.reset();
     director->reset();
     AudioEngine::getInstance()->end();
     return 0;

@@ -1,6 +1,15 @@
 #include "desktop/StartScreens.h"
 
-#include "desktop/StartupScreen.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "levels/Bustop.h"
+#include "levels/BustopManager.h"
+#include "levels/BustopSelect.h"
+#include "levels/LevelManager.h"
+#include "run/GamePlay.h"
+#include "screens/LevelScene.h"
+#include "screens/MainScene.h"
+#include "screens/Splash.h"
 
 namespace desktop {
 
@@ -20,14 +29,74 @@ std::string describeStartPoint(const StartPoint& start) {
     return "?";
 }
 
-engine::Scene* makeStartScene(const StartPoint& start, bool startGiven, std::string& error) {
-    // No game screen exists yet: without --start the program shows its own start screen, the
-    // furthest it can go; naming a screen is refused until that screen is built.
-    if (!startGiven) {
-        return StartupScreen::createScene();
+namespace {
+
+// What pressing pin S on district D's map does, without the map: the district selected, its
+// pins built, stop S current with no board shown yet, and the run scene.
+engine::Scene* makeRunScene(const StartPoint& start, std::string& error) {
+    const int districts = static_cast<int>(LevelManager::levelNames.size());
+    if (start.district < 0 || start.district >= districts) {
+        error = "--start " + describeStartPoint(start) + ": no district " +
+                std::to_string(start.district) + " (0-" + std::to_string(districts - 1) + ")";
+        return nullptr;
     }
-    error = "--start " + describeStartPoint(start) +
-            ": that screen is not in the game yet (none of splash, menu, levels, map, run is)";
+    LevelManager* levels = LevelManager::getInstance();
+    levels->setLevel(static_cast<LEVEL>(start.district));
+    const int stops = levels->getNoOfBusStops();
+    if (start.stop < 0 || start.stop >= stops) {
+        error = "--start " + describeStartPoint(start) + ": " +
+                LevelManager::levelNames[static_cast<size_t>(start.district)] + " has stops 0-" +
+                std::to_string(stops - 1);
+        return nullptr;
+    }
+    // The launch's asset order, which the application delegate will set for every start.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (files->getSearchResolutionsOrder().empty())
+        files->setSearchResolutionsOrder({"scene3", "scene4", "sounds"});
+    BustopManager::getInstance()->initBustops();
+    levels->setCurrentBusstopCount(start.stop);
+    levels->setShowBustopBoard(false);
+    // Pins pressed later (a map opened from the results) start runs the same way.
+    if (!Bustop::runSceneFactory)
+        Bustop::runSceneFactory = [] { return GamePlay::createScene(); };
+    return GamePlay::createScene();
+}
+
+// District D's bus-stop map, as its card on the level select opens it.
+engine::Scene* makeMapScene(const StartPoint& start, std::string& error) {
+    const int districts = static_cast<int>(LevelManager::levelNames.size());
+    if (start.district < 0 || start.district >= districts) {
+        error = "--start " + describeStartPoint(start) + ": no district " +
+                std::to_string(start.district) + " (0-" + std::to_string(districts - 1) + ")";
+        return nullptr;
+    }
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (files->getSearchResolutionsOrder().empty())
+        files->setSearchResolutionsOrder({"scene3", "scene4", "sounds"});
+    return BustopSelect::createScene(static_cast<LEVEL>(start.district));
+}
+
+} // namespace
+
+engine::Scene* makeStartScene(const StartPoint& start, bool /*startGiven*/, std::string& error) {
+    if (start.kind == StartPoint::Kind::SPLASH) {
+        return Splash::createScene();
+    }
+    // Every later screen's layouts draw from the logo sheet, which the splash loads.
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(Splash::kLogoSheet);
+    switch (start.kind) {
+    case StartPoint::Kind::MENU:
+        return MainScene::createScene();
+    case StartPoint::Kind::LEVELS:
+        return LevelScene::createScene();
+    case StartPoint::Kind::MAP:
+        return makeMapScene(start, error);
+    case StartPoint::Kind::RUN:
+        return makeRunScene(start, error);
+    case StartPoint::Kind::SPLASH:
+        break;
+    }
+    error = "--start " + describeStartPoint(start) + ": no such screen";
     return nullptr;
 }
 

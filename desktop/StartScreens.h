@@ -1,5 +1,5 @@
-// Which screens `--start` can open, and making the first scene for one. Screens join this table
-// as the game gains them; asking for one that is not there yet is an error the program reports.
+// Which screens `--start` can open, and making the first scene for one; the program runs the
+// game's launch first and this makes the scene it starts with (the splash by default).
 #pragma once
 
 #include "desktop/CommandLine.h"
@@ -12,7 +12,8 @@ class Scene;
 
 namespace desktop {
 
-// The scene to start at, or null with `error` saying what is missing.
+// The scene to start at, or null with `error` saying what is wrong (a district or stop that
+// does not exist). startGiven no longer matters: no --start is the splash.
 engine::Scene* makeStartScene(const StartPoint& start, bool startGiven, std::string& error);
 
 // "splash", "map:2", "run:1:3".

@@ -1,5 +1,6 @@
 #include "economy/StoreScene.h"
 
+#include "economy/EarnFreePointScene.h"
 #include "economy/StoreEngine.h"
 #include "economy/VantuRiderAssets.h"
 #include "engine/base/Log.h"
@@ -17,7 +18,9 @@ using engine::ui::Button;
 using engine::ui::PageView;
 using engine::ui::Text;
 
-std::function<engine::Scene*()> StoreScene::earnFreePointsSceneFactory;
+std::function<engine::Scene*()> StoreScene::earnFreePointsSceneFactory = [] {
+    return EarnFreePointScene::createScene();
+};
 
 namespace {
 

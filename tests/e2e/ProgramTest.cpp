@@ -61,8 +61,13 @@ TEST_F(ProgramTest, RunsHeadlessForTheGivenFramesAndWritesScreenshots) {
     ASSERT_TRUE(image.load(shot, error)) << error << "\n" << result.output;
     EXPECT_EQ(image.width(), 1920);
     EXPECT_EQ(image.height(), 1080);
-    // Something was drawn: the frame is not one flat colour.
-    EXPECT_NE(image.pixelRGBA(10, 10), image.pixelRGBA(10, 1070));
+    // Something was drawn: the frame is not one flat colour (sampled on a grid, so any start
+    // screen passes that draws something).
+    bool varied = false;
+    for (int y = 30; y < 1080 && !varied; y += 60)
+        for (int x = 30; x < 1920 && !varied; x += 60)
+            varied = image.pixelRGBA(x, y) != image.pixelRGBA(10, 10);
+    EXPECT_TRUE(varied);
 }
 
 TEST_F(ProgramTest, HeadlessRunsAreReproducibleFrameForFrame) {
@@ -91,7 +96,8 @@ TEST_F(ProgramTest, BadOptionsAndFilesGiveOneLineAndStatusTwo) {
         {"--size 12", "--size"},
         {"--headless --script '" + dir + "/missing.txt'", "missing.txt"},
         {"--headless --script '" + writeScript("5 jump\n") + "'", ":1:"},
-        {"--headless --start menu", "--start menu"},
+        {"--headless --start map:9", "--start map:9"},
+        {"--headless --start run:0:99", "--start run:0:99"},
         {"--headless --assets '" + dir + "/nowhere'", "--assets"},
     };
     for (const Case& c : cases) {

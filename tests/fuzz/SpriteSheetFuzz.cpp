@@ -6,6 +6,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 
 #include <cstddef>
@@ -20,6 +21,9 @@ namespace {
 Texture2D* picture() {
     static NullRenderer renderer;
     static Texture2D* texture = [] {
+        // The director (made on first use, by the first sprite's destruction) must exist before
+        // this texture: it refuses to start while textures of another renderer are alive.
+        Director::getInstance();
         Image image;
         image.assign(128, 128, std::vector<uint8_t>(128 * 128 * 4, 255));
         Texture2D* made = Texture2D::create(&renderer, renderer.createTexture(image), 128, 128);

@@ -1,0 +1,194 @@
+// The run layer's segment end: the failure after a crash or fall, the arrival at a bus stop, and
+// the district's last stop with its unlock. Scores are worked out and stored here; the results
+// overlays come in through showResultOverlay alone.
+#include "run/GamePlay.h"
+
+#include "economy/StoreEngine.h"
+#include "levels/BustopManager.h"
+#include "levels/LevelManager.h"
+#include "online/GPGSManager.h"
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
+
+#include <cmath>
+
+using namespace engine;
+
+namespace {
+
+const char* overlayName(GamePlay::ResultOverlay overlay) {
+    switch (overlay) {
+    case GamePlay::ResultOverlay::FAILURE:
+        return "failure";
+    case GamePlay::ResultOverlay::STOP_COMPLETE:
+        return "stop complete";
+    case GamePlay::ResultOverlay::DISTRICT_COMPLETE:
+        return "district complete";
+    case GamePlay::ResultOverlay::CREDITS:
+        return "credits";
+    }
+    return "?";
+}
+
+Bustop* pin(int index) {
+    return BustopManager::getInstance()->getBustop(index);
+}
+
+} // namespace
+
+double GamePlay::coinPercentage() const {
+    const int maxCoins = maxCoinsDisplayed_ * 10;
+    // No coin shown: NaN without a score (no stars), infinite with one (three).
+    return static_cast<double>(ScorePoint) / static_cast<double>(maxCoins) * 100.0;
+}
+
+int GamePlay::districtScoreSum(int stops) const {
+    int sum = 0;
+    for (int i = 0; i < stops; ++i) {
+        if (Bustop* stop = pin(i))
+            sum += stop->getScore();
+    }
+    return sum;
+}
+
+void GamePlay::gameOver() {
+    AudioEngine::getInstance()->stopBackgroundMusic(true);
+    const float distance = levelManager->getBustopDistance();
+    const float distanceScore = static_cast<float>(ScorePoint) * distance / 20;
+    runOver_ = true;
+    if (Bustop* stop = pin(levelManager->getCurrentBustop()))
+        GPGSManager::SubmitHighScore(static_cast<unsigned long long>(stop->getScore()),
+                                     levelManager->getLeaderBoardID().c_str());
+    RunResult result;
+    result.overlay = ResultOverlay::FAILURE;
+    result.scoreText = scoreText_;
+    result.totalScore = static_cast<int>(distanceScore);
+    result.percentage = coinPercentage();
+    showResultOverlay(result);
+}
+
+void GamePlay::showBustop(float) {
+    if (runOver_)
+        return;
+    if (bustopNo + 1 < levelManager->getNoOfBusStops()) {
+        ++bustopNo;
+        switchBustop();
+        return;
+    }
+    // The district's last stop.
+    unschedule(kShowBustopKey);
+    const float finalWait = level_ == 3 ? 5.0f : 10.0f;
+    runAction(
+        Sequence::create({DelayTime::create(3), CallFunc::create([this] { unlockNextDistrict(); }),
+                          DelayTime::create(finalWait), CallFunc::create([this] {
+                              if (level_ == 3)
+                                  showCredits();
+                              else
+                                  completeDistrict();
+                          })}));
+}
+
+void GamePlay::switchBustop() {
+    if (runOver_)
+        return;
+    unschedule(kShowBustopKey);
+    levelManager->setCurrentBusstopCount(bustopNo);
+    if (Bustop* reached = pin(levelManager->getCurrentBustop()))
+        reached->enable(true);
+    levelManager->setShowBustopBoard(true);
+    runAction(
+        Sequence::create({CallFunc::create([this] {
+                              unschedule(kPlaceObstaclesKey);
+                              unschedule(kPlaceCoinsKey);
+                              unschedule(kPlacePowerupsKey);
+                          }),
+                          DelayTime::create(3), CallFunc::create([this] { completeStop(); })}));
+}
+
+void GamePlay::unlockNextDistrict() {
+    unschedule(kPlaceObstaclesKey);
+    unschedule(kPlaceCoinsKey);
+    unschedule(kPlacePowerupsKey);
+    static const char* const kNextDistrict[] = {"level2", "level3", "level4"};
+    if (level_ >= 0 && level_ < 3)
+        StoreEngine::getInstance()->setLevel(kNextDistrict[level_], true);
+}
+
+void GamePlay::completeStop() {
+    // The road keeps going behind the overlay, faster.
+    scrollSpeed_ += static_cast<float>(bustopNo);
+    const float distance = levelManager->getBustopDistance();
+    const int segmentScore = static_cast<int>(static_cast<float>(ScorePoint) * distance / 20 +
+                                              static_cast<float>(ScorePoint));
+    // The segment's own start, now one behind the current stop.
+    if (Bustop* start = pin(levelManager->getCurrentBustop() - 1))
+        start->setScore(segmentScore);
+    GPGSManager::SubmitHighScore(
+        static_cast<unsigned long long>(districtScoreSum(levelManager->getSavedBustop())),
+        levelManager->getLeaderBoardID().c_str());
+    RunResult result;
+    result.overlay = ResultOverlay::STOP_COMPLETE;
+    result.scoreText = scoreText_;
+    result.totalScore = segmentScore;
+    result.percentage = coinPercentage();
+    showResultOverlay(result);
+}
+
+void GamePlay::completeDistrict() {
+    scrollSpeed_ += static_cast<float>(bustopNo);
+    const float distance = levelManager->getBustopDistance();
+    const int districtScore = static_cast<int>(static_cast<float>(ScorePoint) * distance / 20);
+    // The last segment has not advanced the current stop: its own start is the current stop,
+    // the pin the failure end reads too.
+    if (Bustop* start = pin(levelManager->getCurrentBustop()))
+        start->setScore(districtScore);
+    GPGSManager::SubmitHighScore(static_cast<unsigned long long>(districtScore),
+                                 levelManager->getLeaderBoardID().c_str());
+    RunResult result;
+    result.overlay = ResultOverlay::DISTRICT_COMPLETE;
+    result.scoreText = scoreText_;
+    result.totalScore = districtScore;
+    result.percentage = coinPercentage();
+    showResultOverlay(result);
+}
+
+void GamePlay::showCredits() {
+    const float distance = levelManager->getBustopDistance();
+    const int segmentScore = static_cast<int>(static_cast<float>(ScorePoint) * distance / 20 +
+                                              static_cast<float>(ScorePoint));
+    GPGSManager::SubmitHighScore(static_cast<unsigned long long>(segmentScore),
+                                 levelManager->getLeaderBoardID().c_str());
+    RunResult result;
+    result.overlay = ResultOverlay::CREDITS;
+    result.scoreText = scoreText_;
+    result.totalScore = segmentScore;
+    result.percentage = coinPercentage();
+    showResultOverlay(result);
+}
+
+void GamePlay::showResultOverlay(const RunResult& result) {
+    // The results layers (failure, completion, credits) are made here when they exist; for now
+    // the run is dimmed as it will be under them.
+    if (!dimOverlay_) {
+        dimOverlay_ = Sprite::create("whitebh.jpg");
+        if (dimOverlay_) {
+            dimOverlay_->setColor(Color3B::BLACK);
+            dimOverlay_->setAnchorPoint(Vec2(0, 0));
+            const Size size = dimOverlay_->getContentSize();
+            if (size.width > 0 && size.height > 0)
+                dimOverlay_->setScale(gameBox_.size.width / size.width,
+                                      gameBox_.size.height / size.height);
+            dimOverlay_->setOpacity(80);
+            addChild(dimOverlay_, 9999);
+        }
+    }
+    Log::write(LogLevel::INFO, "main", "results: %s, score %s, total %i, coins %.0f%%",
+               overlayName(result.overlay), result.scoreText.c_str(), result.totalScore,
+               std::isfinite(result.percentage) ? result.percentage : 0.0);
+    shownResults_.push_back(result);
+}

@@ -1,0 +1,212 @@
+#include "screens/LevelScene.h"
+
+#include "economy/StoreEngine.h"
+#include "economy/StoreScene.h"
+#include "engine/base/Log.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PageView.h"
+#include "levels/BustopSelect.h"
+#include "screens/MainScene.h"
+
+#include <string>
+
+using engine::ui::Button;
+using engine::ui::PageView;
+
+std::function<engine::Scene*(LEVEL)> LevelScene::mapSceneFactory = [](LEVEL level) {
+    return BustopSelect::createScene(level);
+};
+std::function<engine::Scene*()> LevelScene::mainMenuSceneFactory = [] {
+    return MainScene::createScene();
+};
+
+namespace {
+
+// Timeline ranges of "LEVELS.csb".
+constexpr int kOpening[] = {0, 35};
+constexpr int kNoticeOpens[] = {35, 55};
+constexpr int kNoticeCloses[] = {60, 75};
+
+// The named child, or null with one line naming what the layout lacks.
+template <typename T> T* findChild(engine::Node* parent, const std::string& name) {
+    T* found = parent ? dynamic_cast<T*>(parent->getChildByName(name)) : nullptr;
+    if (!found && parent) {
+        engine::Log::write(engine::LogLevel::ERROR, "main", "%s: no %s under \"%s\"",
+                           LevelScene::kLayoutFile, name.c_str(), parent->getName().c_str());
+    }
+    return found;
+}
+
+} // namespace
+
+engine::Scene* LevelScene::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    auto* layer = new LevelScene();
+    if (layer->init()) {
+        scene->addChild(engine::autoreleased(layer));
+    } else {
+        layer->release();
+    }
+    return scene;
+}
+
+engine::Node* LevelScene::createGameScene() {
+    return TabrelScene::loadScreenLayout(kLayoutFile);
+}
+
+LevelScene::~LevelScene() = default;
+
+bool LevelScene::init() {
+    if (!TabrelScene::init()) {
+        return false;
+    }
+    // Keys first: the back key leaves even when the layout is missing.
+    setKeyboardEnabled(true);
+    setTouchEnabled(true);
+    // A new screen opens without its notice, whatever an earlier level select left.
+    lockedFlag_ = false;
+
+    layout_ = createGameScene();
+    if (!layout_) {
+        return true;
+    }
+    addChild(layout_);
+    levelsTimeline_ = engine::LayoutLoader::createTimeline(kLayoutFile);
+    if (levelsTimeline_) {
+        layout_->runAction(levelsTimeline_.get());
+        levelsTimeline_->gotoFrameAndPlay(kOpening[0], kOpening[1], kOpening[0], false);
+    }
+
+    if (Button* back = findChild<Button>(layout_, "backbutton")) {
+        back->addTouchEventListener(
+            [this](engine::Ref* sender, TouchEventType type) { buttonCallbackBack(sender, type); });
+    }
+    // Gems are not earned or spent anywhere in the game.
+    for (const char* hidden : {"greengem", "gems_label"}) {
+        if (engine::Node* node = findChild<engine::Node>(layout_, hidden)) {
+            node->setVisible(false);
+        }
+    }
+    if (Button* store = findChild<Button>(layout_, "storebutton")) {
+        store->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) {
+            buttonCallbackStore(sender, type);
+        });
+    }
+
+    lvlPageview_ = findChild<PageView>(layout_, "levels_pageview");
+    if (lvlPageview_) {
+        for (int district = MARINA; district <= LEKKI; ++district) {
+            const std::string number = std::to_string(district + 1);
+            engine::Node* panel =
+                findChild<engine::Node>(lvlPageview_, "level" + number + "_panel");
+            if (Button* card = findChild<Button>(panel, "level" + number)) {
+                auto level = static_cast<LEVEL>(district);
+                card->addTouchEventListener(
+                    [this, level](engine::Ref* sender, TouchEventType type) {
+                        buttonCallbackLevel(level, sender, type);
+                    });
+                card->setScale(kCardScale);
+            }
+            if (district == MARINA) {
+                continue; // the first district is always open
+            }
+            if (Button* lock = findChild<Button>(panel, "level" + number + "locked")) {
+                lock->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) {
+                    buttonCallbackLocked(sender, type);
+                });
+                lock->setVisible(!StoreEngine::getInstance()->getLevel("level" + number));
+                lock->setScale(kCardScale);
+            }
+        }
+    }
+
+    if (getRandNum(5) == 1) {
+        showInfoNotification(380, 435); // the grenade panel
+    }
+    return true;
+}
+
+void LevelScene::push(engine::Scene* scene, float fadeSeconds, const char* what) {
+    if (!scene) {
+        engine::Log::write(engine::LogLevel::ERROR, "main", "LevelScene: no %s scene to open",
+                           what);
+        return;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    if (fadeSeconds > 0) {
+        director->pushScene(engine::TransitionFade::create(fadeSeconds, scene));
+    } else {
+        director->pushScene(scene);
+    }
+}
+
+void LevelScene::playLevels(int startFrame, int endFrame) {
+    if (!levelsTimeline_) {
+        return;
+    }
+    // A transition pushed over this screen cleans it up on the way out, stopping the timeline;
+    // the screen is still on the stack and may come back.
+    if (levelsTimeline_->getTarget() != layout_) {
+        layout_->runAction(levelsTimeline_.get());
+    }
+    levelsTimeline_->gotoFrameAndPlay(startFrame, endFrame, false);
+}
+
+void LevelScene::openLockNotice() {
+    playLevels(kNoticeOpens[0], kNoticeOpens[1]);
+    lockedFlag_ = true;
+    if (lvlPageview_) {
+        lvlPageview_->setEnabled(false);
+    }
+}
+
+void LevelScene::closeLockNotice() {
+    playLevels(kNoticeCloses[0], kNoticeCloses[1]);
+    lockedFlag_ = false;
+    if (lvlPageview_) {
+        lvlPageview_->setEnabled(true);
+    }
+}
+
+void LevelScene::back() {
+    if (lockedFlag_) {
+        closeLockNotice();
+        return;
+    }
+    push(mainMenuSceneFactory ? mainMenuSceneFactory() : nullptr, kMenuFadeSeconds, "main menu");
+}
+
+void LevelScene::buttonCallbackLevel(LEVEL level, engine::Ref*, TouchEventType type) {
+    if (type == TouchEventType::ENDED) {
+        push(mapSceneFactory ? mapSceneFactory(level) : nullptr, kMapFadeSeconds, "map");
+    }
+}
+
+void LevelScene::buttonCallbackLocked(engine::Ref*, TouchEventType type) {
+    if (type == TouchEventType::ENDED) {
+        openLockNotice();
+    }
+}
+
+void LevelScene::buttonCallbackBack(engine::Ref*, TouchEventType type) {
+    if (type == TouchEventType::ENDED) {
+        back();
+    }
+}
+
+void LevelScene::buttonCallbackStore(engine::Ref*, TouchEventType type) {
+    if (type == TouchEventType::ENDED) {
+        push(StoreScene::createScene(), 0, "store");
+    }
+}
+
+void LevelScene::onKeyReleased(engine::KeyCode key, engine::Event*) {
+    if (key == engine::KeyCode::BACK || key == engine::KeyCode::BACKSPACE) {
+        back();
+    }
+}

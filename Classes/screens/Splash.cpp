@@ -1,0 +1,67 @@
+#include "screens/Splash.h"
+
+#include "engine/actions/Animate.h"
+#include "engine/actions/Animation.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionFade.h"
+#include "screens/PosterScene.h"
+
+#include <cstdio>
+#include <vector>
+
+engine::Scene* Splash::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    auto* layer = new Splash();
+    if (layer->init()) {
+        scene->addChild(engine::autoreleased(layer));
+    } else {
+        layer->release();
+    }
+    return scene;
+}
+
+Splash::~Splash() = default;
+
+bool Splash::init() {
+    if (!Layer::init()) {
+        return false;
+    }
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile(kLogoSheet);
+    // The rider's engine sound, wanted without a stall when the first run starts.
+    engine::AudioEngine::getInstance()->preloadEffect("vantu_sound.aac");
+
+    engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    logo_ = engine::Sprite::create();
+    logo_->setPosition(visible.width / 2, visible.height / 2);
+    logo_->setScale(2.0f);
+    addChild(logo_, -1);
+
+    engine::Sprite* background = engine::Sprite::create("whitebh.jpg");
+    background->setPosition(visible.width / 2, visible.height / 2);
+    addChild(background, -2);
+
+    std::vector<engine::SpriteFrame*> logoFrames;
+    for (int i = 0; i < kLogoFrames; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "logo/%04d", i);
+        // The cache logs a missing frame; the animation goes on without it.
+        logoFrames.push_back(frames->getSpriteFrameByName(name));
+    }
+    engine::Animation* animation =
+        engine::Animation::createWithSpriteFrames(logoFrames, kFrameDelay);
+    logo_->runAction(engine::Animate::create(animation));
+
+    engine::AudioEngine::getInstance()->playEffect("logosound.aac", false, 1, 0, 1);
+    scheduleOnce([this](float dt) { GoToPosterScene(dt); }, kSeconds, "GoToPosterScene");
+    return true;
+}
+
+void Splash::GoToPosterScene(float /*dt*/) {
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(kFadeSeconds, PosterScene::createScene()));
+}

@@ -1,0 +1,38 @@
+// The first screen: the game's logo drawn frame by frame over a white background, with its
+// sound. It loads the logo sheet every later layout draws from, and after 3 s fades to the
+// poster, before the logo's animation has quite finished.
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Scene;
+class Sprite;
+} // namespace engine
+
+class Splash : public engine::Layer {
+public:
+    static constexpr char kLogoSheet[] = "logo.plist";
+    static constexpr int kLogoFrames = 49; // "logo/0000" .. "logo/0048"
+    static constexpr float kFrameDelay = 1.0f / 12.0f;
+    static constexpr float kSeconds = 3.0f; // until the hand-over
+    static constexpr float kFadeSeconds = 0.5f;
+
+    // A scene holding a new Splash; without it when init fails.
+    static engine::Scene* createScene();
+
+    ~Splash() override;
+    bool init() override;
+
+    // Replaces the running scene with the poster through a 0.5 s fade.
+    void GoToPosterScene(float dt);
+
+    // The animated logo; null before init.
+    engine::Sprite* getLogo() const { return logo_; }
+
+protected:
+    Splash() = default;
+
+private:
+    engine::Sprite* logo_ = nullptr;
+};

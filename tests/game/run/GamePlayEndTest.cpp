@@ -1,0 +1,117 @@
+#include "GamePlayTest.h"
+
+#include "economy/StoreEngine.h"
+
+#include <cmath>
+
+using namespace engine;
+
+namespace {
+
+class GamePlayEndTest : public GamePlayTest {
+protected:
+    static Bustop* pin(int i) { return BustopManager::getInstance()->getBustop(i); }
+    static int coinsCollected(int n) {
+        for (int i = 0; i < n; ++i)
+            RunLayer::getCurrent()->setScore();
+        return n * 10;
+    }
+};
+
+} // namespace
+
+TEST_F(GamePlayEndTest, ReachingAnIntermediateStopAdvancesAndStoresTheSegmentScore) {
+    startQuietRun(MUSHIN, 2);
+    const int score = coinsCollected(4);
+    run_->setMaxCoinsDisplayed(8);
+    const float speed = run_->getScrollSpeed();
+    EXPECT_FALSE(pin(3)->isEnabled());
+
+    run_->showBustop(0);
+    EXPECT_EQ(bustopNo, 3);
+    EXPECT_EQ(LevelManager::getInstance()->getCurrentBustop(), 3);
+    EXPECT_TRUE(pin(3)->isEnabled());
+    EXPECT_TRUE(LevelManager::getInstance()->getShowBustopBoard());
+    EXPECT_FALSE(run_->isScheduled(GamePlay::kShowBustopKey));
+    stepFrames(2);
+    EXPECT_FALSE(run_->isScheduled(GamePlay::kPlaceObstaclesKey));
+    EXPECT_FALSE(run_->isScheduled(GamePlay::kPlaceCoinsKey));
+    EXPECT_FALSE(run_->isScheduled(GamePlay::kPlacePowerupsKey));
+    EXPECT_TRUE(run_->isScheduled(GamePlay::kScrollLandKey)) << "the road keeps moving";
+    EXPECT_TRUE(run_->getShownResults().empty());
+
+    stepSeconds(3.1);
+    ASSERT_EQ(run_->getShownResults().size(), 1u);
+    const GamePlay::RunResult& result = run_->getShownResults()[0];
+    EXPECT_EQ(result.overlay, GamePlay::ResultOverlay::STOP_COMPLETE);
+    // The stop's board has gone by meanwhile, lengthening the segments.
+    const float distance = LevelManager::getInstance()->getBustopDistance();
+    const int segmentScore = static_cast<int>(score * distance / 20 + score);
+    EXPECT_EQ(result.totalScore, segmentScore);
+    EXPECT_EQ(result.scoreText, "40");
+    EXPECT_DOUBLE_EQ(result.percentage, 50);
+    EXPECT_EQ(pin(2)->getScore(), segmentScore) << "the segment's own start";
+    EXPECT_FLOAT_EQ(run_->getScrollSpeed(), speed + 3);
+}
+
+TEST_F(GamePlayEndTest, TheLastStopUnlocksTheNextDistrictAndCompletesIt) {
+    startRun(MARINA, 8);
+    run_->unschedule(GamePlay::kPlaceObstaclesKey);
+    clearRoad();
+    const int score = coinsCollected(2);
+    run_->showBustop(0);
+    EXPECT_EQ(bustopNo, 8) << "no stop after the last";
+    EXPECT_FALSE(run_->isScheduled(GamePlay::kShowBustopKey));
+    EXPECT_FALSE(StoreEngine::getInstance()->getLevel("level2"));
+    stepSeconds(3.1);
+    EXPECT_TRUE(StoreEngine::getInstance()->getLevel("level2"));
+    EXPECT_FALSE(run_->isScheduled(GamePlay::kPlaceCoinsKey));
+    EXPECT_FALSE(run_->isScheduled(GamePlay::kPlacePowerupsKey));
+    stepSeconds(9.5);
+    EXPECT_TRUE(run_->getShownResults().empty());
+    stepSeconds(1);
+    ASSERT_EQ(run_->getShownResults().size(), 1u);
+    const GamePlay::RunResult& result = run_->getShownResults()[0];
+    EXPECT_EQ(result.overlay, GamePlay::ResultOverlay::DISTRICT_COMPLETE);
+    const float distance = LevelManager::getInstance()->getBustopDistance();
+    EXPECT_EQ(result.totalScore, static_cast<int>(score * distance / 20));
+    EXPECT_TRUE(std::isinf(result.percentage)) << "no coin counted as shown";
+    EXPECT_GE(pin(8)->getScore(), result.totalScore);
+}
+
+TEST_F(GamePlayEndTest, LekkisLastStopShowsTheCreditsAndUnlocksNothing) {
+    startQuietRun(LEKKI, 13);
+    run_->showBustop(0);
+    stepSeconds(3.1 + 5.1);
+    ASSERT_EQ(run_->getShownResults().size(), 1u);
+    EXPECT_EQ(run_->getShownResults()[0].overlay, GamePlay::ResultOverlay::CREDITS);
+    EXPECT_TRUE(std::isnan(run_->getShownResults()[0].percentage));
+    for (const char* key : {"level2", "level3", "level4"})
+        EXPECT_FALSE(StoreEngine::getInstance()->getLevel(key)) << key;
+}
+
+TEST_F(GamePlayEndTest, AFailedRunReachesNoStop) {
+    startRun(MUSHIN, 1);
+    clearRoad();
+    placeObstacle(OBSTACLE_BARREL, run_->getRider()->getCurrentLane(), 500);
+    stepSeconds(3);
+    ASSERT_TRUE(run_->isRunOver());
+    run_->showBustop(0);
+    EXPECT_EQ(bustopNo, 1);
+    EXPECT_FALSE(pin(2)->isEnabled());
+    ASSERT_EQ(run_->getShownResults().size(), 1u);
+    EXPECT_EQ(run_->getShownResults()[0].overlay, GamePlay::ResultOverlay::FAILURE);
+}
+
+TEST_F(GamePlayEndTest, TheSegmentTimerFiresAfterTheBusStopDistance) {
+    startRun(MARINA, 0);
+    run_->unschedule(GamePlay::kPlaceObstaclesKey);
+    clearRoad();
+    const float distance = LevelManager::getInstance()->getBustopDistance();
+    stepSeconds(distance - 0.1);
+    EXPECT_EQ(bustopNo, 0);
+    EXPECT_FALSE(run_->isRunEnding());
+    stepSeconds(0.2);
+    EXPECT_EQ(bustopNo, 1);
+    EXPECT_EQ(run_->getPlacedPowerUps().size(), 1u) << "one pickup, 10 s before the stop";
+}

@@ -1,0 +1,132 @@
+#include "screens/HowToPlayScene.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "support/HeadlessTest.h"
+
+#include <cmath>
+#include <string>
+
+using engine::KeyCode;
+using engine::Node;
+using engine::Vec2;
+
+namespace {
+
+struct ExpectedStep {
+    double startsAt; // seconds after the tutorial was pushed, within a cycle
+    int startFrame;
+    int endFrame;
+    bool loops;
+};
+// The tutorial's 31 s cycle.
+const ExpectedStep kCycle[] = {
+    {0, 0, 55, false},     {4, 55, 80, true},    {10, 80, 95, false},   {13, 95, 120, true},
+    {19, 120, 145, false}, {22, 145, 185, true}, {28, 185, 200, false},
+};
+constexpr double kCycleSeconds = 31;
+
+} // namespace
+
+// The tutorial pushed over a plain screen.
+class HowToPlaySceneTest : public HeadlessTest {
+protected:
+    void openTutorial() {
+        below_ = engine::Scene::create();
+        below_->addChild(engine::Layer::create());
+        director()->runWithScene(below_);
+        stepFrames(1);
+        director()->pushScene(HowToPlayScene::createScene());
+        stepFrames(1);
+        ASSERT_NE(tutorial(), nullptr) << "the tutorial is not the running scene";
+        ASSERT_NE(tutorial()->getTutorialTimeline(), nullptr);
+        elapsed_ = 0;
+    }
+
+    HowToPlayScene* tutorial() const {
+        engine::Scene* running = director()->getRunningScene();
+        if (!running || running->getChildren().empty()) {
+            return nullptr;
+        }
+        return dynamic_cast<HowToPlayScene*>(running->getChildren().at(0));
+    }
+
+    // Steps frames until the given seconds have passed since the tutorial was entered.
+    void runUntil(double seconds) {
+        int frames = static_cast<int>(std::lround(seconds * 60)) - elapsed_;
+        stepFrames(frames);
+        elapsed_ += frames;
+    }
+
+    bool closed() const {
+        return director()->getRunningScene() == below_ && director()->getSceneStackSize() == 1;
+    }
+
+    engine::Scene* below_ = nullptr;
+    int elapsed_ = 0; // frames since the tutorial entered
+};
+
+TEST_F(HowToPlaySceneTest, PlaysAtFourTenthsOfTheLayoutsSpeedWithoutItsPlayButton) {
+    openTutorial();
+    EXPECT_FLOAT_EQ(tutorial()->getTutorialTimeline()->getTimeSpeed(), 0.4f);
+    Node* play = tutorial()->getLayout()->getChildByName("playbtn");
+    ASSERT_NE(play, nullptr);
+    EXPECT_FALSE(play->isVisible());
+}
+
+TEST_F(HowToPlaySceneTest, StepsThroughItsRangesAndStartsAgainEvery31Seconds) {
+    openTutorial();
+    engine::ActionTimeline* timeline = tutorial()->getTutorialTimeline();
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        for (size_t index = 0; index < std::size(kCycle); ++index) {
+            const ExpectedStep& step = kCycle[index];
+            double start = cycle * kCycleSeconds + step.startsAt;
+            double next =
+                index + 1 < std::size(kCycle) ? kCycle[index + 1].startsAt : kCycleSeconds;
+            SCOPED_TRACE("cycle " + std::to_string(cycle) + ", step " + std::to_string(index));
+
+            runUntil(start + 0.1);
+            EXPECT_EQ(tutorial()->getCurrentStep(), static_cast<int>(index));
+            EXPECT_EQ(timeline->getStartFrame(), step.startFrame);
+            EXPECT_EQ(timeline->getEndFrame(), step.endFrame);
+
+            // Just before the next step: a demonstration still plays, a transition has ended.
+            runUntil(cycle * kCycleSeconds + next - 0.1);
+            EXPECT_EQ(tutorial()->getCurrentStep(), static_cast<int>(index));
+            EXPECT_EQ(timeline->isPlaying(), step.loops);
+            if (!step.loops) {
+                EXPECT_EQ(timeline->getCurrentFrame(), step.endFrame);
+            }
+        }
+    }
+}
+
+TEST_F(HowToPlaySceneTest, ItsBackButtonAndTheBackKeysPopIt) {
+    openTutorial();
+    Node* back = tutorial()->getLayout()->getChildByName("backbtn");
+    ASSERT_NE(back, nullptr);
+    const engine::Size& size = back->getContentSize();
+    tap(back->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+    stepFrames(1);
+    EXPECT_TRUE(closed());
+
+    for (KeyCode key : {KeyCode::BACK, KeyCode::BACKSPACE}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        director()->pushScene(HowToPlayScene::createScene());
+        stepFrames(2);
+        ASSERT_NE(tutorial(), nullptr);
+        pressKey(key);
+        stepFrames(1);
+        EXPECT_TRUE(closed());
+    }
+}
+
+TEST_F(HowToPlaySceneTest, TwoBackPressesInOneFramePopOnlyTheTutorial) {
+    openTutorial();
+    tutorial()->onKeyReleased(KeyCode::BACK, nullptr);
+    tutorial()->onKeyReleased(KeyCode::BACKSPACE, nullptr);
+    stepFrames(2);
+    EXPECT_TRUE(closed());
+    EXPECT_FALSE(director()->isEnded());
+}

@@ -1,0 +1,85 @@
+// The fixture of the results layers' tests: the headless fixture with the level catalogue and
+// the pins started afresh, a district's pins built and a stand-in for the run layer running, so
+// a results layer can be laid over it as the run does at the end of a segment.
+#pragma once
+
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "levels/Bustop.h"
+#include "levels/BustopManager.h"
+#include "levels/BustopSelect.h"
+#include "levels/LevelManager.h"
+#include "support/HeadlessTest.h"
+
+class ResultsTest : public HeadlessTest {
+public:
+    static constexpr char kRunTimerKey[] = "results-test-run-timer";
+
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        freshProcess();
+    }
+
+    void TearDown() override {
+        director()->reset();
+        freshProcess();
+        HeadlessTest::TearDown();
+    }
+
+    // Call with no map running: a map tells the manager when it closes.
+    static void freshProcess() {
+        bsManager = nullptr;
+        BustopManager::resetForTests();
+        LevelManager::resetForTests();
+        Bustop::onOpenGame = nullptr;
+        Bustop::runSceneFactory = nullptr;
+    }
+
+    // District and pins as a pressed pin leaves them, current stop `stop`, and the stand-in run
+    // (a layer with a timer and an action of its own) running.
+    void startRun(LEVEL level, int stop) {
+        LevelManager* catalogue = LevelManager::getInstance();
+        catalogue->setLevel(level);
+        BustopManager::getInstance()->initBustops();
+        catalogue->setCurrentBusstopCount(stop);
+        catalogue->setShowBustopBoard(false);
+
+        runScene_ = engine::Scene::create();
+        run_ = engine::Layer::create();
+        runScene_->addChild(run_);
+        run_->schedule([this](float) { ++runTimerFired_; }, kRunTimerKey);
+        run_->runAction(engine::RepeatForever::create(engine::DelayTime::create(1)));
+        director()->runWithScene(runScene_);
+        stepFrames(1);
+    }
+
+    // What the run does on reaching the next stop: the stop advanced and its pin enabled.
+    static void reachNextStop() {
+        LevelManager* catalogue = LevelManager::getInstance();
+        catalogue->setCurrentBusstopCount(catalogue->getCurrentBustop() + 1);
+        BustopManager::getInstance()->getBustop(catalogue->getCurrentBustop())->enable(true);
+    }
+
+    // The first layer of the running scene, once no transition is in between.
+    template <typename T> T* runningLayer() const {
+        engine::Scene* running = director()->getRunningScene();
+        if (!running || running->getChildren().empty()) {
+            return nullptr;
+        }
+        return dynamic_cast<T*>(running->getChildren().at(0));
+    }
+
+    // Taps the middle of a node, as it is drawn now.
+    void tapNode(const engine::Node* node) {
+        const engine::Size& size = node->getContentSize();
+        tap(node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+    }
+
+    engine::Scene* runScene_ = nullptr;
+    engine::Layer* run_ = nullptr;
+    int runTimerFired_ = 0;
+};
