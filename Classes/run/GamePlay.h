@@ -77,8 +77,15 @@ public:
         ResultOverlay overlay = ResultOverlay::FAILURE;
         std::string scoreText; // the coin score as the HUD shows it
         int totalScore = 0;    // the second label: distance, stop or district score
-        double percentage = 0; // of the coins shown that were collected (stars); NaN without any
+        // Of the coins shown, the share collected, in percent; 0 when none was shown.
+        double percentage = 0;
+        // 0 (no star animation), 1, 2 or 3.
+        int stars = 0;
     };
+    // The star rating: by the share of the coins shown that were collected (at most 25 %: one,
+    // up to 75 %: two, above: three). With no coin shown, a score still earns three stars and
+    // no score earns none, worked out without dividing by zero.
+    static int starsFor(int scorePoint, int maxCoinsDisplayed);
 
     // A scene with a new run layer and the HUD layer above it.
     static engine::Scene* createScene();

@@ -13,7 +13,12 @@
 #include "engine/actions/Sequence.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/layout/ActionTimeline.h"
+#include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Text.h"
+#include "screens/LevelCompleteScene.h"
+#include "screens/LevelFailScene.h"
 
 #include <cmath>
 
@@ -43,8 +48,22 @@ Bustop* pin(int index) {
 
 double GamePlay::coinPercentage() const {
     const int maxCoins = maxCoinsDisplayed_ * 10;
-    // No coin shown: NaN without a score (no stars), infinite with one (three).
+    if (maxCoins <= 0)
+        return 0;
     return static_cast<double>(ScorePoint) / static_cast<double>(maxCoins) * 100.0;
+}
+
+int GamePlay::starsFor(int scorePoint, int maxCoinsDisplayed) {
+    const int maxCoins = maxCoinsDisplayed * 10;
+    if (maxCoins <= 0)
+        return scorePoint > 0 ? 3 : 0;
+    const double percentage =
+        static_cast<double>(scorePoint) / static_cast<double>(maxCoins) * 100.0;
+    if (percentage <= 25)
+        return 1;
+    if (percentage <= 75)
+        return 2;
+    return 3;
 }
 
 int GamePlay::districtScoreSum(int stops) const {
@@ -69,6 +88,7 @@ void GamePlay::gameOver() {
     result.scoreText = scoreText_;
     result.totalScore = static_cast<int>(distanceScore);
     result.percentage = coinPercentage();
+    result.stars = starsFor(ScorePoint, maxCoinsDisplayed_);
     showResultOverlay(result);
 }
 
@@ -136,6 +156,7 @@ void GamePlay::completeStop() {
     result.scoreText = scoreText_;
     result.totalScore = segmentScore;
     result.percentage = coinPercentage();
+    result.stars = starsFor(ScorePoint, maxCoinsDisplayed_);
     showResultOverlay(result);
 }
 
@@ -154,6 +175,7 @@ void GamePlay::completeDistrict() {
     result.scoreText = scoreText_;
     result.totalScore = districtScore;
     result.percentage = coinPercentage();
+    result.stars = starsFor(ScorePoint, maxCoinsDisplayed_);
     showResultOverlay(result);
 }
 
@@ -168,12 +190,12 @@ void GamePlay::showCredits() {
     result.scoreText = scoreText_;
     result.totalScore = segmentScore;
     result.percentage = coinPercentage();
+    result.stars = starsFor(ScorePoint, maxCoinsDisplayed_);
     showResultOverlay(result);
 }
 
 void GamePlay::showResultOverlay(const RunResult& result) {
-    // The results layers (failure, completion, credits) are made here when they exist; for now
-    // the run is dimmed as it will be under them.
+    // The dimming sprite covers exactly the screen, under the overlay.
     if (!dimOverlay_) {
         dimOverlay_ = Sprite::create("whitebh.jpg");
         if (dimOverlay_) {
@@ -187,8 +209,51 @@ void GamePlay::showResultOverlay(const RunResult& result) {
             addChild(dimOverlay_, 9999);
         }
     }
-    Log::write(LogLevel::INFO, "main", "results: %s, score %s, total %i, coins %.0f%%",
+    auto setLabel = [](Node* layout, const char* name, const std::string& text) {
+        if (auto* label = layout ? layout->getChildByName<ui::Text*>(name) : nullptr)
+            label->setString(text);
+    };
+    switch (result.overlay) {
+    case ResultOverlay::FAILURE:
+        if (LevelFailScene* layer = LevelFailScene::create()) {
+            addChild(layer, 10000);
+            setLabel(LevelFailScene::getTheScene(), "score", result.scoreText);
+            setLabel(LevelFailScene::getTheScene(), "score_Copy",
+                     std::to_string(result.totalScore));
+        }
+        break;
+    case ResultOverlay::STOP_COMPLETE:
+    case ResultOverlay::DISTRICT_COMPLETE:
+        if (LevelCompleteScene* layer = LevelCompleteScene::create()) {
+            addChild(layer, 10000);
+            // Before the animation: it names the next district instead of the stop.
+            if (result.overlay == ResultOverlay::DISTRICT_COMPLETE)
+                LevelCompleteScene::setFinished(true);
+            layer->playAnimation();
+            setLabel(LevelCompleteScene::getTheScene(), "NOOFCOINSTEXT", result.scoreText);
+            setLabel(LevelCompleteScene::getTheScene(), "TOTALSCORENO",
+                     std::to_string(result.totalScore));
+            if (result.stars == 1)
+                layer->PlayStar1();
+            else if (result.stars == 2)
+                layer->PlayStar2();
+            else if (result.stars == 3)
+                layer->PlayStar3();
+        }
+        break;
+    case ResultOverlay::CREDITS:
+        if (Node* credits = LayoutLoader::createNode("CreditsLayer2.csb")) {
+            addChild(credits, 10000);
+            if (ActionTimeline* timeline = LayoutLoader::createTimeline("CreditsLayer2.csb")) {
+                credits->runAction(timeline);
+                timeline->setTimeSpeed(timeline->getTimeSpeed() / 3.5f);
+                timeline->gotoFrameAndPlay(0, timeline->getDuration(), false);
+            }
+        }
+        break;
+    }
+    Log::write(LogLevel::INFO, "main", "results: %s, score %s, total %i, coins %.0f%%, stars %i",
                overlayName(result.overlay), result.scoreText.c_str(), result.totalScore,
-               std::isfinite(result.percentage) ? result.percentage : 0.0);
+               result.percentage, result.stars);
     shownResults_.push_back(result);
 }

@@ -1,6 +1,9 @@
 #include "GamePlayTest.h"
 
 #include "economy/StoreEngine.h"
+#include "engine/ui/Text.h"
+#include "screens/LevelCompleteScene.h"
+#include "screens/LevelFailScene.h"
 
 #include <cmath>
 
@@ -50,6 +53,11 @@ TEST_F(GamePlayEndTest, ReachingAnIntermediateStopAdvancesAndStoresTheSegmentSco
     EXPECT_EQ(result.totalScore, segmentScore);
     EXPECT_EQ(result.scoreText, "40");
     EXPECT_DOUBLE_EQ(result.percentage, 50);
+    EXPECT_EQ(result.stars, 2);
+    ASSERT_NE(LevelCompleteScene::getTheScene(), nullptr) << "the completion layer is shown";
+    auto* total = LevelCompleteScene::getTheScene()->getChildByName<ui::Text*>("TOTALSCORENO");
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->getString(), std::to_string(segmentScore));
     EXPECT_EQ(pin(2)->getScore(), segmentScore) << "the segment's own start";
     EXPECT_FLOAT_EQ(run_->getScrollSpeed(), speed + 3);
 }
@@ -75,7 +83,8 @@ TEST_F(GamePlayEndTest, TheLastStopUnlocksTheNextDistrictAndCompletesIt) {
     EXPECT_EQ(result.overlay, GamePlay::ResultOverlay::DISTRICT_COMPLETE);
     const float distance = LevelManager::getInstance()->getBustopDistance();
     EXPECT_EQ(result.totalScore, static_cast<int>(score * distance / 20));
-    EXPECT_TRUE(std::isinf(result.percentage)) << "no coin counted as shown";
+    EXPECT_EQ(result.percentage, 0) << "no coin counted as shown: no division";
+    EXPECT_EQ(result.stars, 3) << "a score with no coin shown earns three stars";
     EXPECT_GE(pin(8)->getScore(), result.totalScore);
 }
 
@@ -85,7 +94,8 @@ TEST_F(GamePlayEndTest, LekkisLastStopShowsTheCreditsAndUnlocksNothing) {
     stepSeconds(3.1 + 5.1);
     ASSERT_EQ(run_->getShownResults().size(), 1u);
     EXPECT_EQ(run_->getShownResults()[0].overlay, GamePlay::ResultOverlay::CREDITS);
-    EXPECT_TRUE(std::isnan(run_->getShownResults()[0].percentage));
+    EXPECT_EQ(run_->getShownResults()[0].percentage, 0);
+    EXPECT_EQ(run_->getShownResults()[0].stars, 0) << "no score, no coin shown: no stars";
     for (const char* key : {"level2", "level3", "level4"})
         EXPECT_FALSE(StoreEngine::getInstance()->getLevel(key)) << key;
 }
@@ -101,6 +111,21 @@ TEST_F(GamePlayEndTest, AFailedRunReachesNoStop) {
     EXPECT_FALSE(pin(2)->isEnabled());
     ASSERT_EQ(run_->getShownResults().size(), 1u);
     EXPECT_EQ(run_->getShownResults()[0].overlay, GamePlay::ResultOverlay::FAILURE);
+    EXPECT_NE(LevelFailScene::getTheScene(), nullptr) << "the failure layer is shown";
+}
+
+TEST(GamePlayStars, ComeFromTheShareOfShownCoinsCollectedWithoutDividingByZero) {
+    struct Case {
+        int score, shown, stars;
+    };
+    const Case cases[] = {
+        {0, 0, 0},  {10, 0, 3}, {10, 4, 1}, {20, 8, 1}, // 25 % exactly: one
+        {30, 4, 2}, {60, 8, 2}, {70, 8, 3}, {40, 4, 3}, // 75 % exactly: two
+        {0, 5, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GamePlay::starsFor(c.score, c.shown), c.stars)
+            << c.score << " points, " << c.shown << " coins shown";
 }
 
 TEST_F(GamePlayEndTest, TheSegmentTimerFiresAfterTheBusStopDistance) {
