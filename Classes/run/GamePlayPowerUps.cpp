@@ -138,7 +138,7 @@ void GamePlay::selectHelmet(Ref*, TouchEventType type) {
 void GamePlay::selectGrenade(Ref*, TouchEventType type) {
     if (type != TouchEventType::ENDED || !rider_)
         return;
-    // The one grenade this throw costs; the throw itself takes none.
+    // One grenade at selection and one more at the throw: a HUD grenade costs two.
     StoreEngine::getInstance()->takeItem("grenade", 1);
     rider_->setPowerUpState(POWERUP_GRENADE);
     throwGrenade();
@@ -166,6 +166,9 @@ void GamePlay::checkThrowState(float) {
     unschedule(kCheckThrowStateKey);
     runAction(Sequence::create({CallFunc::create([this] {
                                     throwInProgress_ = true;
+                                    // A road grenade has no stock behind it: an empty stock
+                                    // refuses the take and the throw goes ahead anyway.
+                                    StoreEngine::getInstance()->takeItem("grenade", 1);
                                     rider_->PlaythrowAnimation();
                                 }),
                                 DelayTime::create(0.1f), CallFunc::create([this] {

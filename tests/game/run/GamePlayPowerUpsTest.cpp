@@ -5,10 +5,13 @@
 #include "run/Projectile.h"
 
 #include "engine/fx/ParticleSystem.h"
+#include "engine/render/Image.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
+#include <cstdlib>
 #include <set>
 
 using namespace engine;
@@ -25,6 +28,31 @@ protected:
     static std::string countOf(ui::Button* button) {
         auto* count = dynamic_cast<ui::Text*>(button->getChildByName("count"));
         return count ? count->getString() : "?";
+    }
+
+    // A grenade pickup on the road just ahead of the rider, in its lane; any other kind the
+    // draw gives is taken off the road.
+    PowerUpManager* placeRoadGrenade() {
+        for (int i = 0; i < 60; ++i) {
+            run_->placePowerups(0);
+            PowerUpManager* p = run_->getPlacedPowerUps().back();
+            if (p->getTag() == POWERUP_GRENADE) {
+                p->setPosition(600, VantuMan::kGroundY[rider()->getCurrentLane()] + 25);
+                return p;
+            }
+            p->setVisible(false);
+        }
+        return nullptr;
+    }
+
+    // Steps until a grenade leaves the rider's hand, at most two seconds.
+    bool stepUntilThrown() {
+        for (int i = 0; i < 120; ++i) {
+            stepFrames(1);
+            if (!rider()->getProjectiles().empty())
+                return true;
+        }
+        return false;
     }
 };
 
@@ -114,6 +142,34 @@ TEST_F(GamePlayPowerUpsTest, MarinaPlacesAHelmetJustBeyondTheRightEdgeInALane) {
     EXPECT_EQ(p->getLocalZOrder(), static_cast<int>(1080 - y));
 }
 
+namespace {
+class HelmetDistrictTest : public GamePlayPowerUpsTest,
+                           public ::testing::WithParamInterface<LEVEL> {};
+} // namespace
+
+TEST_P(HelmetDistrictTest, PlacesOneHelmetPerSegmentTenSecondsBeforeTheStop) {
+    startRun(GetParam());
+    // Only the pickup timer left running, and an empty road to ride it on.
+    run_->unschedule(GamePlay::kPlaceObstaclesKey);
+    run_->unschedule(GamePlay::kPlaceCoinsKey);
+    clearRoad();
+    const double due = LevelManager::getInstance()->getBustopDistance() - 10;
+    ASSERT_GT(due, 1);
+    stepSeconds(due - 0.5);
+    EXPECT_TRUE(run_->getPlacedPowerUps().empty()) << "nothing before ten seconds out";
+    stepSeconds(1);
+    ASSERT_EQ(run_->getPlacedPowerUps().size(), 1u);
+    EXPECT_EQ(run_->getPlacedPowerUps().at(0)->getTag(), POWERUP_HELMET);
+    stepSeconds(10.5);
+    EXPECT_EQ(run_->getPlacedPowerUps().size(), 1u) << "one a segment";
+    for (int i = 0; i < 20; ++i)
+        run_->placePowerups(0);
+    for (PowerUpManager* p : run_->getPlacedPowerUps())
+        EXPECT_EQ(p->getTag(), POWERUP_HELMET) << "helmets only here";
+}
+
+INSTANTIATE_TEST_SUITE_P(GamePlay, HelmetDistrictTest, ::testing::Values(MARINA, MUSHIN));
+
 TEST_F(GamePlayPowerUpsTest, LekkiPlacesEveryHudPowerUpAndNothingElse) {
     startQuietRun(LEKKI);
     std::set<int> kinds;
@@ -170,12 +226,56 @@ TEST_F(GamePlayPowerUpsTest, AGrenadeDestroysAnObstacleInTheRidersLane) {
     EXPECT_TRUE(other->isVisible()) << "another lane";
     EXPECT_TRUE(hole->isVisible()) << "potholes are never destroyed";
     ASSERT_GE(run_->getExplosions().size(), 1u);
-    EXPECT_EQ(stock("grenade"), 2) << "one grenade a throw";
+    EXPECT_EQ(stock("grenade"), 1) << "one at selection, one at the throw";
     EXPECT_FALSE(run_->isRunEnding());
     hole->setVisible(false);
     stepSeconds(1);
     EXPECT_TRUE(rider()->getProjectiles().empty());
 }
+
+namespace {
+
+// The grenade stock before and after one throw.
+struct GrenadeStock {
+    int before;
+    int after;
+};
+
+class HudGrenadeStockTest : public GamePlayPowerUpsTest,
+                            public ::testing::WithParamInterface<GrenadeStock> {};
+class RoadGrenadeStockTest : public GamePlayPowerUpsTest,
+                             public ::testing::WithParamInterface<GrenadeStock> {};
+
+} // namespace
+
+TEST_P(HudGrenadeStockTest, CostsOneAtSelectionAndOneAtTheThrowNeverBelowZero) {
+    give("grenade", GetParam().before);
+    startQuietRun(LEKKI);
+    run_->selectGrenade(nullptr, TouchEventType::ENDED);
+    EXPECT_EQ(stock("grenade"), GetParam().before - 1) << "one at selection";
+    EXPECT_TRUE(stepUntilThrown()) << "the throw goes ahead whatever its take reports";
+    stepFrames(10);
+    EXPECT_EQ(stock("grenade"), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(GamePlay, HudGrenadeStockTest,
+                         ::testing::Values(GrenadeStock{5, 3}, GrenadeStock{2, 0},
+                                           GrenadeStock{1, 0}));
+
+TEST_P(RoadGrenadeStockTest, CostsOneOnlyWhenTheStockHasOne) {
+    give("grenade", GetParam().before);
+    startQuietRun(LEKKI);
+    PowerUpManager* grenade = placeRoadGrenade();
+    ASSERT_NE(grenade, nullptr);
+    EXPECT_TRUE(stepUntilThrown()) << "a road grenade is thrown whatever the stock";
+    EXPECT_FALSE(grenade->isVisible());
+    stepFrames(10);
+    EXPECT_EQ(stock("grenade"), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(GamePlay, RoadGrenadeStockTest,
+                         ::testing::Values(GrenadeStock{2, 1}, GrenadeStock{1, 0},
+                                           GrenadeStock{0, 0}));
 
 TEST_F(GamePlayPowerUpsTest, AGrenadeChosenAtTheTopOfAJumpIsThrownWhenTheHangEnds) {
     give("grenade", 1);
@@ -194,6 +294,42 @@ TEST_F(GamePlayPowerUpsTest, AGrenadeChosenAtTheTopOfAJumpIsThrownWhenTheHangEnd
     }
     EXPECT_TRUE(thrown);
     EXPECT_NE(rider()->getState(), VantuMan::STATE_JUMP_TOP);
+}
+
+TEST_F(GamePlayPowerUpsTest, ASecondRequestDuringAThrowIsClearedWithIt) {
+    give("grenade", 4);
+    startQuietRun(LEKKI);
+    run_->selectGrenade(nullptr, TouchEventType::ENDED);
+    // The throw's own take marks its start.
+    for (int i = 0; i < 30 && stock("grenade") != 2; ++i)
+        stepFrames(1);
+    ASSERT_EQ(stock("grenade"), 2);
+    run_->selectGrenade(nullptr, TouchEventType::ENDED);
+    EXPECT_EQ(stock("grenade"), 1);
+    stepSeconds(2);
+    EXPECT_EQ(stock("grenade"), 1) << "no second throw took a grenade";
+}
+
+TEST_F(GamePlayPowerUpsTest, AHelmetAbsorbsFourHitsAndThenDrops) {
+    give("helmet", 1);
+    startQuietRun(MUSHIN);
+    run_->selectHelmet(nullptr, TouchEventType::ENDED);
+    ASSERT_EQ(rider()->getPowerUpState(), POWERUP_HELMET);
+    const int lane = rider()->getCurrentLane();
+    for (int hit = 1; hit <= 4; ++hit) {
+        SCOPED_TRACE(hit);
+        placeObstacle(OBSTACLE_TIRE, lane, 500);
+        stepSeconds(1);
+        EXPECT_FALSE(run_->isRunEnding());
+        if (hit < 4) {
+            EXPECT_FLOAT_EQ(rider()->getBar()->getPercentage(), 100 - 25 * hit);
+            EXPECT_EQ(rider()->getPowerUpState(), POWERUP_HELMET);
+        }
+    }
+    EXPECT_NE(rider()->getPowerUpState(), POWERUP_HELMET) << "an empty bar drops the helmet";
+    placeObstacle(OBSTACLE_TIRE, lane, 500);
+    stepSeconds(1);
+    EXPECT_TRUE(run_->isRunEnding()) << "the fifth hit finds no helmet";
 }
 
 // --- the gun -------------------------------------------------------------------------------
@@ -249,4 +385,66 @@ TEST_F(GamePlayPowerUpsTest, TheGunNeverShootsPotholesOrOtherLanes) {
     EXPECT_TRUE(hole->isVisible());
     EXPECT_TRUE(aside->isVisible());
     EXPECT_FLOAT_EQ(rider()->getAmmoLifeTime(), GamePlay::kGunAmmunition);
+}
+
+// --- the look of a stocked run ------------------------------------------------------------------
+
+TEST_F(GamePlayPowerUpsTest, AStockedRunDrawsTheHudCountsAHelmetHitAndAGrenadeBlast) {
+    // Frames go to VV_SCREENSHOT_DIR when it is set, to look at; else to the test's own dir.
+    const char* shotDir = std::getenv("VV_SCREENSHOT_DIR");
+    const std::string dir = shotDir && *shotDir ? shotDir : dataDir();
+    useRenderer(SdlRenderer::createOffscreen(960, 540));
+    std::string pending;
+    std::vector<std::string> written;
+    director()->beforePresent = [&](Renderer& renderer) {
+        if (pending.empty())
+            return;
+        Image frame;
+        std::string error;
+        const std::string path = dir + "/" + pending + ".png";
+        if (renderer.readPixels(frame) && frame.savePNG(path, error))
+            written.push_back(path);
+        else
+            ADD_FAILURE() << path << ": " << error;
+        pending.clear();
+    };
+    auto shoot = [&](const char* name) {
+        pending = name;
+        stepFrames(1);
+    };
+
+    give("helmet", 2);
+    give("grenade", 3);
+    startQuietRun(LEKKI);
+    stepFrames(5);
+    const auto& buttons = run_->getHudButtons();
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(countOf(buttons[1]), "2");
+    EXPECT_EQ(countOf(buttons[2]), "3");
+    shoot("vv-hud-stocked");
+
+    // The helmet takes a tire in the rider's lane.
+    const int lane = rider()->getCurrentLane();
+    run_->selectHelmet(nullptr, TouchEventType::ENDED);
+    placeObstacle(OBSTACLE_TIRE, lane, 700);
+    for (int i = 0; i < 60 && rider()->getBar()->getPercentage() == 100; ++i)
+        stepFrames(1);
+    EXPECT_FLOAT_EQ(rider()->getBar()->getPercentage(), 75);
+    EXPECT_FALSE(run_->isRunEnding());
+    // The hit blinks the rider for half a second; after it, the helmet's bar shows the loss.
+    stepSeconds(0.6);
+    shoot("vv-helmet-hit");
+
+    // A grenade thrown at a barrel ahead.
+    stepSeconds(1);
+    run_->selectGrenade(nullptr, TouchEventType::ENDED);
+    BaseObstacle* target = placeObstacle(OBSTACLE_BARREL, lane, 1900);
+    for (int i = 0; i < 90 && target->isVisible(); ++i)
+        stepFrames(1);
+    EXPECT_FALSE(target->isVisible());
+    ASSERT_FALSE(run_->getExplosions().empty());
+    stepFrames(4);
+    shoot("vv-grenade-blast");
+    EXPECT_EQ(written.size(), 3u);
+    director()->beforePresent = nullptr;
 }
