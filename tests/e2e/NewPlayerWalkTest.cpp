@@ -2,6 +2,7 @@
 // district and stop choice, two runs ending in a crash, the menu again and the store.
 #include "economy/Store.h"
 #include "economy/VantuRiderAssets.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/storage/StoredSettings.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,11 @@ protected:
         // Pictures stay for a person to look at.
         std::filesystem::create_directories(shots_);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override {
+        // The catalogue read back from the kit is autoreleased: no frame drains it here.
+        engine::AutoreleasePool::current().drain();
+        std::filesystem::remove_all(dir_);
+    }
 
     // Runs the program on the script; returns its exit status, output in output_.
     int run(const std::string& script, const std::string& extra = "") {
