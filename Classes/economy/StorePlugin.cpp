@@ -1,9 +1,11 @@
 #include "economy/StorePlugin.h"
 
 #include "app/TabrelScene.h"
+#include "economy/InstallSecret.h"
 #include "economy/Store.h"
 #include "economy/StoreScene.h"
 #include "economy/VantuRiderAssets.h"
+#include "engine/assets/FileUtils.h"
 #include "engine/base/Config.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
@@ -23,15 +25,11 @@ void initializeStorePlugin() {
     config.setDefault(kEconomySecretKey, "", true);
 #endif
     std::string secret = config.get(kEconomySecretKey);
-    if (secret.empty()) {
-        engine::Log::write(engine::LogLevel::ERROR, "main",
-                           "the economy is off: no secret in the setting %s (set %s or a line "
-                           "\"%s = ...\" in vantu-viror.conf)",
-                           kEconomySecretKey,
-                           engine::Config::environmentName(kEconomySecretKey).c_str(),
-                           kEconomySecretKey);
-        return;
-    }
+    // A fresh install has none: it gets its own, kept beside the balances it tags.
+    if (secret.empty())
+        secret = InstallSecret::obtain(engine::FileUtils::getInstance()->getWritablePath());
+    if (secret.empty())
+        return; // InstallSecret said why
     // The kit logs its own line when it refuses the catalogue.
     economy::Store::getInstance()->initialize(secret, VantuRiderAssets::create(),
                                               engine::ValueMap{});

@@ -2,10 +2,11 @@
 // the settings, and the store screen as the one the notification panels open.
 #pragma once
 
-// Setting holding the economy kit's secret (VANTU_ECONOMY_SECRET, or a settings file). It keys
-// the balances' integrity tags, so it must stay the same from launch to launch.
+// Setting holding the economy kit's secret (VANTU_ECONOMY_SECRET, or a settings file); without
+// it the install's own secret is used (InstallSecret). It keys the balances' integrity tags, so
+// it must stay the same from launch to launch.
 inline constexpr char kEconomySecretKey[] = "economy.secret";
 
-// Called once at launch, before the first screen. Without a secret the kit stays off (one
-// error line): balances read 0 and purchases are refused.
+// Called once at launch, before the first screen. When no secret can be had the kit stays off
+// (one error line): balances read 0 and purchases are refused.
 void initializeStorePlugin();

@@ -3,6 +3,8 @@
 // authorized connection; the run end and the store call these all the same.
 #pragma once
 
+#include <string>
+
 namespace gpg {
 class AndroidPlatformConfiguration;
 class GameServices;
@@ -22,4 +24,11 @@ public:
     static void UnlockAchievement(const char* achievementId);
     static void ShowLeaderboard(const char* leaderboardId);
     static void SubmitHighScore(unsigned long long score, const char* leaderboardId);
+
+    // Identifiers issued by the game-services console, settings like the districts' leaderboard
+    // ids: the overall leaderboard ("gpg.leaderboard.overall") and the completion achievement
+    // of districts 0 to 2 ("gpg.achievement.marina", ".mushin", ".lere"). Empty for any other
+    // district: the last one has no completion achievement.
+    static std::string overallLeaderboardId();
+    static std::string districtAchievementId(int district);
 };

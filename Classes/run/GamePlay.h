@@ -208,6 +208,8 @@ private:
     void showCredits();
     double coinPercentage() const;
     int districtScoreSum(int stops) const;
+    // The stored scores of all the district's stops, to the overall leaderboard.
+    void submitDistrictTotal() const;
 
     int level_ = 0;
     engine::Rect gameBox_;

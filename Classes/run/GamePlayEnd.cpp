@@ -75,6 +75,12 @@ int GamePlay::districtScoreSum(int stops) const {
     return sum;
 }
 
+void GamePlay::submitDistrictTotal() const {
+    const int total = districtScoreSum(levelManager->getNoOfBusStops());
+    GPGSManager::SubmitHighScore(static_cast<unsigned long long>(total),
+                                 GPGSManager::overallLeaderboardId().c_str());
+}
+
 void GamePlay::gameOver() {
     AudioEngine::getInstance()->stopBackgroundMusic(true);
     const float distance = levelManager->getBustopDistance();
@@ -170,6 +176,11 @@ void GamePlay::completeDistrict() {
         start->setScore(districtScore);
     GPGSManager::SubmitHighScore(static_cast<unsigned long long>(districtScore),
                                  levelManager->getLeaderBoardID().c_str());
+    submitDistrictTotal();
+    const std::string achievement =
+        GPGSManager::districtAchievementId(static_cast<int>(levelManager->getCurrentLevel()));
+    if (!achievement.empty())
+        GPGSManager::UnlockAchievement(achievement.c_str());
     RunResult result;
     result.overlay = ResultOverlay::DISTRICT_COMPLETE;
     result.scoreText = scoreText_;
@@ -185,6 +196,7 @@ void GamePlay::showCredits() {
                                               static_cast<float>(ScorePoint));
     GPGSManager::SubmitHighScore(static_cast<unsigned long long>(segmentScore),
                                  levelManager->getLeaderBoardID().c_str());
+    submitDistrictTotal();
     RunResult result;
     result.overlay = ResultOverlay::CREDITS;
     result.scoreText = scoreText_;

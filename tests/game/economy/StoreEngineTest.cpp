@@ -155,10 +155,19 @@ TEST_F(StoreEngineTest, TheSecretIsNeitherLoggedNorStoredInTheClear) {
     }
 }
 
-TEST_F(StoreEngineTest, WithoutASecretTheLaunchSaysWhichSettingToSet) {
+TEST_F(StoreEngineTest, WithoutASecretSettingTheInstallUsesItsOwnFromLaunchToLaunch) {
     engine::Config::getInstance().set(kEconomySecretKey, "");
     clearLog();
     initializeStorePlugin();
-    EXPECT_EQ(countLogged("the economy is off: no secret in the setting economy.secret"), 1);
-    EXPECT_TRUE(logged("VANTU_ECONOMY_SECRET"));
+    EXPECT_EQ(countLogged("made this install's economy secret"), 1);
+    EXPECT_FALSE(logged("the economy is off"));
+    store()->giveItem(VantuRiderAssets::kCoins, 700);
+    ASSERT_EQ(coins(), 700) << "the economy is on";
+
+    // The next launch finds the same secret, so the balance's tag still holds.
+    economy::Store::getInstance()->reopenForTests();
+    clearLog();
+    initializeStorePlugin();
+    EXPECT_FALSE(logged("made this install's economy secret"));
+    EXPECT_EQ(coins(), 700);
 }

@@ -19,6 +19,18 @@ protected:
             RunLayer::getCurrent()->setScore();
         return n * 10;
     }
+    // What the run handed to the game services, in order ("score N for leaderboard ID",
+    // "achievement ID"): with no connection each call leaves a line.
+    std::vector<std::string> gameServicesCalls() const {
+        const std::string prefix = "main: ", suffix = ": no game-services connection";
+        std::vector<std::string> calls;
+        for (const std::string& line : logLines()) {
+            const size_t end = line.find(suffix);
+            if (line.rfind(prefix, 0) == 0 && end != std::string::npos)
+                calls.push_back(line.substr(prefix.size(), end - prefix.size()));
+        }
+        return calls;
+    }
 };
 
 } // namespace
@@ -86,6 +98,19 @@ TEST_F(GamePlayEndTest, TheLastStopUnlocksTheNextDistrictAndCompletesIt) {
     EXPECT_EQ(result.percentage, 0) << "no coin counted as shown: no division";
     EXPECT_EQ(result.stars, 3) << "a score with no coin shown earns three stars";
     EXPECT_GE(pin(8)->getScore(), result.totalScore);
+
+    // The segment's score on the district's board, the district's total on the overall board,
+    // then the district's completion achievement (no connection here: each call says so).
+    int total = 0;
+    for (int i = 0; i < LevelManager::getInstance()->getNoOfBusStops(); ++i)
+        total += pin(i)->getScore();
+    const std::vector<std::string> calls = gameServicesCalls();
+    const std::vector<std::string> expected = {
+        "score " + std::to_string(result.totalScore) + " for leaderboard VV-LEADERBOARD-MAR",
+        "score " + std::to_string(total) + " for leaderboard VV-LEADERBOARD-ALL",
+        "achievement VV-ACHIEVEMENT-MAR",
+    };
+    EXPECT_EQ(calls, expected);
 }
 
 TEST_F(GamePlayEndTest, LekkisLastStopShowsTheCreditsAndUnlocksNothing) {
@@ -98,6 +123,11 @@ TEST_F(GamePlayEndTest, LekkisLastStopShowsTheCreditsAndUnlocksNothing) {
     EXPECT_EQ(run_->getShownResults()[0].stars, 0) << "no score, no coin shown: no stars";
     for (const char* key : {"level2", "level3", "level4"})
         EXPECT_FALSE(StoreEngine::getInstance()->getLevel(key)) << key;
+    const std::vector<std::string> expected = {
+        "score 0 for leaderboard VV-LEADERBOARD-LEK",
+        "score 0 for leaderboard VV-LEADERBOARD-ALL",
+    };
+    EXPECT_EQ(gameServicesCalls(), expected) << "the credits unlock no achievement";
 }
 
 TEST_F(GamePlayEndTest, AFailedRunReachesNoStop) {
