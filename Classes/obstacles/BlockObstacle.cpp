@@ -7,6 +7,22 @@ using namespace engine;
 BlockObstacle::BlockObstacle() : BaseObstacle("obstacle 1.png") {
     setObstacleType(OBSTACLE_BLOCK);
     setAnchorPoint(Vec2(0.5f, 0.45f));
+    lowerBarricade_ = Sprite::create("block_lower.png");
+    if (lowerBarricade_) {
+        lowerBarricade_->setAnchorPoint(Vec2::ZERO);
+        lowerBarricade_->setPosition(Vec2::ZERO);
+        addChild(lowerBarricade_);
+    }
+}
+
+void BlockObstacle::setLane(int lane) {
+    BaseObstacle::setLane(lane);
+    if (lowerBarricade_)
+        lowerBarricade_->setVisible(lane > 0);
+}
+
+bool BlockObstacle::showsLowerBarricade() const {
+    return lowerBarricade_ && lowerBarricade_->isVisible();
 }
 
 Rect BlockObstacle::updateGroundCollisionArea() {

@@ -18,8 +18,13 @@ public:
     engine::Rect updateAirCollisionArea() override;
 
     int getJumpClearance() const { return jumpClearance_; }
+    // The lower barricade stands in the lane below, so the bottom lane shows only the upper.
+    void setLane(int lane) override;
+    bool showsLowerBarricade() const;
 
 private:
     // Points above the lane's ground line.
     int jumpClearance_ = 60;
+    // A child the size of the block's picture ("block_lower.png"), owned by the child list.
+    engine::Sprite* lowerBarricade_ = nullptr;
 };

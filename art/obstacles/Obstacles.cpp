@@ -438,7 +438,11 @@ void trafficCone(cairo_t* cr, double x, double ground, double height) {
     cairo_new_path(cr);
 }
 
-Picture drawBlock() {
+// The block's two barricades, one per lane its hit box covers. The game draws the lower one as
+// a child picture of the same size, hidden in the bottom lane, where there is no lane below.
+enum class BlockPart { Upper = 1, Lower = 2, Both = 3 };
+
+Picture drawBlock(BlockPart part) {
     const ObstacleShape& s = kBlock;
     Picture pic(s.width, s.height);
     cairo_t* cr = pic.cr();
@@ -446,10 +450,14 @@ Picture drawBlock() {
     // The game's hit box covers this lane and the one below, whatever the rider's lane, from
     // 0.025 to 0.525 of the width: so a barricade stands in each of the two lanes there.
     const double x0 = 8, x1 = 124, height = 104;
-    barricade(cr, x0, x1, ground + 2, height);
-    trafficCone(cr, 150, ground - 2, 50);
-    barricade(cr, x0, x1, ground + 122, height);
-    trafficCone(cr, 152, ground + 120, 54);
+    if (static_cast<int>(part) & static_cast<int>(BlockPart::Upper)) {
+        barricade(cr, x0, x1, ground + 2, height);
+        trafficCone(cr, 150, ground - 2, 50);
+    }
+    if (static_cast<int>(part) & static_cast<int>(BlockPart::Lower)) {
+        barricade(cr, x0, x1, ground + 122, height);
+        trafficCone(cr, 152, ground + 120, 54);
+    }
     return pic;
 }
 
@@ -709,12 +717,13 @@ Picture drawOverheadBar() {
 
 void makeObstacles(Output& out) {
     Picture barrel = drawBarrel(), tyre = drawTyreStack(), hole = drawPothole(),
-            block = drawBlock(), crevice = drawCrevice(), ramp = drawRamp(),
+            block = drawBlock(BlockPart::Both), crevice = drawCrevice(), ramp = drawRamp(),
             overhead = drawOverheadStand();
     out.png(kBarrel.file, barrel);
     out.png(kTyre.file, tyre);
     out.png(kPothole.file, hole);
-    out.png(kBlock.file, block);
+    out.png(kBlock.file, drawBlock(BlockPart::Upper));
+    out.png("block_lower.png", drawBlock(BlockPart::Lower));
     out.png(kCrevice.file, crevice);
     out.png(kRamp.file, ramp);
     out.png(kOverhead.file, overhead);

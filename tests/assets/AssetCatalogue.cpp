@@ -229,7 +229,7 @@ const std::vector<std::string>& AssetCatalogue::pictures() {
         "2lanes.png", "3lanes.png", "4lanes.png", "5lanes",
         // obstacles and the overhead's bar
         "7.png", "8.png", "hole.png", "obstacle 1.png", "6.png", "Ramp.png", "overhead_stand.png",
-        "overhead_bar.png",
+        "overhead_bar.png", "block_lower.png",
         // road pickups and grenades
         "helmet.png", "gun.png", "grenade.png", "super speed.png",
         // the rider's power bar

@@ -104,6 +104,17 @@ TEST_F(ObstacleTest, TheOverheadCarriesItsBarDrawnBehindEverything) {
     EXPECT_GT(overhead->getBar()->getContentSize().width, 0) << "overhead_bar.png did not load";
 }
 
+TEST_F(ObstacleTest, TheBlocksLowerBarricadeShowsOnlyWhereThereIsALaneBelow) {
+    RefPtr<BlockObstacle> block = sized<BlockObstacle>();
+    for (int lane : {0, 1, 4, 0}) {
+        block->setLane(lane);
+        EXPECT_EQ(block->getLane(), lane);
+        EXPECT_EQ(block->showsLowerBarricade(), lane > 0) << "lane " << lane;
+    }
+    // A picture of its own beside the block's, so the block's areas stay those of its picture.
+    EXPECT_EQ(block->getContentSize(), Size(kW, kH));
+}
+
 TEST_F(ObstacleTest, TheBarrelAndTyreAreasAreTheBaseShares) {
     // Box (900, 270)-(1100, 370), mid y 320.
     RefPtr<BarrelObstacle> barrel = sized<BarrelObstacle>();
