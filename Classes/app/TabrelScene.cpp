@@ -60,14 +60,7 @@ std::function<engine::Scene*()> TabrelScene::storeSceneFactory = [] {
 };
 
 engine::Scene* TabrelScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    auto* layer = new TabrelScene();
-    if (layer->init()) {
-        scene->addChild(engine::autoreleased(layer));
-    } else {
-        delete layer;
-    }
-    return scene;
+    return sceneWith(new TabrelScene());
 }
 
 engine::Node* TabrelScene::loadScreenLayout(const std::string& csb) {
@@ -76,6 +69,12 @@ engine::Node* TabrelScene::loadScreenLayout(const std::string& csb) {
         logLine(engine::LogLevel::ERROR, "%s", "couldnt load csb");
     }
     return root;
+}
+
+void TabrelScene::reportMissingChild(const engine::Node* parent, const std::string& name,
+                                     const char* layoutFile) {
+    engine::Log::write(engine::LogLevel::ERROR, "main", "%s: no %s under \"%s\"", layoutFile,
+                       name.c_str(), parent->getName().c_str());
 }
 
 TabrelScene::~TabrelScene() {

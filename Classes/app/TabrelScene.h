@@ -7,13 +7,14 @@
 #include "engine/base/Value.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace engine {
-class Scene;
 namespace ui {
 class Text;
 }
@@ -32,8 +33,33 @@ public:
 
     // A scene holding a new TabrelScene; without it when init fails.
     static engine::Scene* createScene();
+    // What every screen's createScene does with its new layer (any engine::Layer): a scene
+    // holding it once init(initArgs...) succeeds; the scene without it, the layer released, when
+    // init fails. The screen news the layer itself, as only it may call its constructor.
+    template <typename Screen, typename... InitArgs>
+    static engine::Scene* sceneWith(Screen* layer, InitArgs&&... initArgs) {
+        engine::Scene* scene = engine::Scene::create();
+        if (layer->init(std::forward<InitArgs>(initArgs)...)) {
+            scene->addChild(engine::autoreleased(layer));
+        } else {
+            layer->release();
+        }
+        return scene;
+    }
     // Loads a screen's layout; null and "couldnt load csb" when it cannot.
     static engine::Node* loadScreenLayout(const std::string& csb);
+    // A layout's named direct child as T; null, with one error line naming the layout file, the
+    // child and its parent, when the parent has none of that type. A null parent gives null
+    // without a line: whatever failed to give it has said so.
+    template <typename T>
+    static T* findLayoutChild(engine::Node* parent, const std::string& name,
+                              const char* layoutFile) {
+        T* found = parent ? dynamic_cast<T*>(parent->getChildByName(name)) : nullptr;
+        if (!found && parent) {
+            reportMissingChild(parent, name, layoutFile);
+        }
+        return found;
+    }
 
     ~TabrelScene() override;
 
@@ -80,6 +106,8 @@ protected:
     TabrelScene() = default;
 
 private:
+    static void reportMissingChild(const engine::Node* parent, const std::string& name,
+                                   const char* layoutFile);
     // Looks up a panel's button and makes it call the handler on release.
     void wireButton(const char* panel, const char* button,
                     void (TabrelScene::*handler)(engine::Ref*, TouchEventType));

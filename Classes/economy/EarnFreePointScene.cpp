@@ -50,16 +50,6 @@ constexpr char kCooldownMessage[] =
 // older one that has not gone yet, and only the newer may remove them.
 const EarnFreePointScene* groupsOwner = nullptr;
 
-// The named direct child, or null with one line naming what the layout lacks.
-template <typename T> T* findChild(engine::Node* parent, const std::string& name) {
-    T* found = parent ? dynamic_cast<T*>(parent->getChildByName(name)) : nullptr;
-    if (!found && parent) {
-        engine::Log::write(engine::LogLevel::ERROR, "main", "%s: no %s",
-                           EarnFreePointScene::kLayoutFile, name.c_str());
-    }
-    return found;
-}
-
 // "following" counts when it is there and says anything but nothing, "0" or "false".
 bool followingIsTrue(const engine::ValueMap& values) {
     auto found = values.find("following");
@@ -90,14 +80,7 @@ bool isPageId(const std::string& id) {
 } // namespace
 
 engine::Scene* EarnFreePointScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    auto* layer = new EarnFreePointScene();
-    if (layer->init()) {
-        scene->addChild(engine::autoreleased(layer));
-    } else {
-        layer->release();
-    }
-    return scene;
+    return sceneWith(new EarnFreePointScene());
 }
 
 engine::Node* EarnFreePointScene::createGameScene() {
@@ -144,18 +127,19 @@ bool EarnFreePointScene::init() {
         entry->gotoFrameAndPlay(0, entry->getDuration(), false);
     }
 
-    coinLabel_ = findChild<Text>(layout_, "score_text");
+    coinLabel_ = findLayoutChild<Text>(layout_, "score_text", kLayoutFile);
     updateCoinLabel(0);
 
     StoreEngine* store = StoreEngine::getInstance();
-    wireButton(findChild<Button>(layout_, "backbtn"), &EarnFreePointScene::buttonCallbackEnd);
-    wireButton(findChild<Button>(layout_, "viewadsbtn"),
+    wireButton(findLayoutChild<Button>(layout_, "backbtn", kLayoutFile),
+               &EarnFreePointScene::buttonCallbackEnd);
+    wireButton(findLayoutChild<Button>(layout_, "viewadsbtn", kLayoutFile),
                &EarnFreePointScene::buttonCallbackViewAds);
-    if (Button* like = findChild<Button>(layout_, "facebookbtn")) {
+    if (Button* like = findLayoutChild<Button>(layout_, "facebookbtn", kLayoutFile)) {
         wireButton(like, &EarnFreePointScene::buttonCallbackFacebook);
         like->setEnabled(!store->getSocial("facebook"));
     }
-    if (Button* follow = findChild<Button>(layout_, "twitterbtn")) {
+    if (Button* follow = findLayoutChild<Button>(layout_, "twitterbtn", kLayoutFile)) {
         wireButton(follow, &EarnFreePointScene::buttonCallbackTwitter);
         follow->setEnabled(!store->getSocial("twitter"));
     }

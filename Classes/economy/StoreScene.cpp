@@ -22,29 +22,8 @@ std::function<engine::Scene*()> StoreScene::earnFreePointsSceneFactory = [] {
     return EarnFreePointScene::createScene();
 };
 
-namespace {
-
-// The named child, or null with one line naming what the layout lacks.
-template <typename T> T* findChild(engine::Node* parent, const std::string& name) {
-    T* found = parent ? dynamic_cast<T*>(parent->getChildByName(name)) : nullptr;
-    if (!found && parent) {
-        engine::Log::write(engine::LogLevel::ERROR, "main", "%s: no %s under \"%s\"",
-                           StoreScene::kLayoutFile, name.c_str(), parent->getName().c_str());
-    }
-    return found;
-}
-
-} // namespace
-
 engine::Scene* StoreScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    auto* layer = new StoreScene();
-    if (layer->init()) {
-        scene->addChild(engine::autoreleased(layer));
-    } else {
-        layer->release();
-    }
-    return scene;
+    return sceneWith(new StoreScene());
 }
 
 engine::Node* StoreScene::createGameScene() {
@@ -71,28 +50,28 @@ bool StoreScene::init() {
         entry->gotoFrameAndPlay(0, entry->getDuration(), false);
     }
 
-    coinLabel_ = findChild<Text>(layout_, "coin_label");
+    coinLabel_ = findLayoutChild<Text>(layout_, "coin_label", kLayoutFile);
     updateCoinLabel();
 
     // Gems are not sold, earned or spent anywhere in the game.
     for (const char* hidden : {"greengem", "gems_label"}) {
-        if (engine::Node* node = findChild<engine::Node>(layout_, hidden)) {
+        if (engine::Node* node = findLayoutChild<engine::Node>(layout_, hidden, kLayoutFile)) {
             node->setVisible(false);
         }
     }
 
-    if (Button* back = findChild<Button>(layout_, "backbtn")) {
+    if (Button* back = findLayoutChild<Button>(layout_, "backbtn", kLayoutFile)) {
         back->addTouchEventListener(
             [this](engine::Ref* sender, TouchEventType type) { buttonCallbackEnd(sender, type); });
     }
-    if (Button* earn = findChild<Button>(layout_, "earnfreecoinsbtn")) {
+    if (Button* earn = findLayoutChild<Button>(layout_, "earnfreecoinsbtn", kLayoutFile)) {
         earn->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) {
             buttonCallbackEarnFreePoints(sender, type);
         });
         earn->setVisible(false);
     }
 
-    PageView* pages = findChild<PageView>(layout_, "store_pageview");
+    PageView* pages = findLayoutChild<PageView>(layout_, "store_pageview", kLayoutFile);
     if (!pages) {
         return true;
     }
@@ -107,17 +86,17 @@ bool StoreScene::init() {
 
 void StoreScene::setUpPage(PageView* pages, const std::string& good, int price,
                            void (StoreScene::*handler)(engine::Ref*, TouchEventType)) {
-    engine::Node* panel = findChild<engine::Node>(pages, good + "_assets_panel");
-    engine::Node* assets = findChild<engine::Node>(panel, good + "_assets");
+    engine::Node* panel = findLayoutChild<engine::Node>(pages, good + "_assets_panel", kLayoutFile);
+    engine::Node* assets = findLayoutChild<engine::Node>(panel, good + "_assets", kLayoutFile);
     if (!assets) {
         return;
     }
-    if (Button* get = findChild<Button>(assets, "getbtn")) {
+    if (Button* get = findLayoutChild<Button>(assets, "getbtn", kLayoutFile)) {
         get->addTouchEventListener([this, handler](engine::Ref* sender, TouchEventType type) {
             (this->*handler)(sender, type);
         });
     }
-    if (Text* label = findChild<Text>(assets, "price")) {
+    if (Text* label = findLayoutChild<Text>(assets, "price", kLayoutFile)) {
         label->setString(std::to_string(price));
     }
 }

@@ -30,14 +30,7 @@ std::function<engine::Scene*()> BustopSelect::levelSelectFactory = [] {
 };
 
 engine::Scene* BustopSelect::createScene(LEVEL level) {
-    engine::Scene* scene = engine::Scene::create();
-    auto* layer = new BustopSelect();
-    if (layer->init(level)) {
-        scene->addChild(engine::autoreleased(layer));
-    } else {
-        delete layer;
-    }
-    return scene;
+    return sceneWith(new BustopSelect(), level);
 }
 
 BustopSelect::~BustopSelect() = default;

@@ -79,18 +79,33 @@ std::string stringMember(const engine::Value& object, const char* key) {
     return stringMember(object.asValueMap(), key);
 }
 
-// The parsed answer when it is an object whose "status" is "success".
-bool succeeded(const std::string& body, engine::ValueMap& answer) {
+// An answer the server sent but the client cannot take: one line, and nothing changes.
+void ignored(const char* request, const char* why, const std::string& detail = "") {
+    engine::Log::write(engine::LogLevel::WARN, "TabrelProfileManager",
+                       "the %s answer is ignored: %s%s", request, why, detail.c_str());
+}
+
+// The parsed answer when it is an object whose "status" is "success"; a line names the request
+// otherwise.
+bool succeeded(const char* request, const std::string& body, engine::ValueMap& answer) {
     engine::Value document;
     std::string problem;
-    if (!engine::JsonText::parse(body, document, problem) ||
-        document.getType() != engine::Value::Type::MAP) {
+    if (!engine::JsonText::parse(body, document, problem)) {
+        ignored(request, "it is not JSON: ", problem);
+        return false;
+    }
+    if (document.getType() != engine::Value::Type::MAP) {
+        ignored(request, "it is not a JSON object");
         return false;
     }
     answer = document.asValueMap();
     auto status = answer.find("status");
-    return status != answer.end() && status->second.getType() == engine::Value::Type::STRING &&
-           status->second.asString() == "success";
+    if (status == answer.end() || status->second.getType() != engine::Value::Type::STRING ||
+        status->second.asString() != "success") {
+        ignored(request, "its status is not \"success\"");
+        return false;
+    }
+    return true;
 }
 
 void dispatch(const char* event, void* userData = nullptr) {
@@ -329,7 +344,7 @@ void TabrelProfileManager::onHttpRequestCompleted(engine::HttpClient* /*client*/
 
 void TabrelProfileManager::handleAnonProfileResponse(const std::string& body) {
     engine::ValueMap answer;
-    if (!succeeded(body, answer)) {
+    if (!succeeded("anonymous profile", body, answer)) {
         return;
     }
     const std::string userId = stringMember(answer, "userId");
@@ -346,7 +361,7 @@ void TabrelProfileManager::handleAnonProfileResponse(const std::string& body) {
 
 void TabrelProfileManager::handleProfileUpdate(const std::string& body) {
     engine::ValueMap answer;
-    if (!succeeded(body, answer)) {
+    if (!succeeded("profile update", body, answer)) {
         return;
     }
     if (answer.find("newUserId") == answer.end()) {
@@ -363,14 +378,14 @@ void TabrelProfileManager::handleProfileUpdate(const std::string& body) {
 
 void TabrelProfileManager::handleUserLogin(const std::string& body) {
     engine::ValueMap answer;
-    if (succeeded(body, answer)) {
+    if (succeeded("login", body, answer)) {
         loginAfterUpdate = false;
     }
 }
 
 void TabrelProfileManager::handleUpdateScore(const std::string& body) {
     engine::ValueMap answer;
-    if (succeeded(body, answer)) {
+    if (succeeded("score upload", body, answer)) {
         dispatch("SCORES_UPLOADED_EVENT");
     }
 }
@@ -378,8 +393,10 @@ void TabrelProfileManager::handleUpdateScore(const std::string& body) {
 void TabrelProfileManager::handleFetchLeaderboard(const std::string& body) {
     engine::Value document;
     std::string problem;
-    if (engine::JsonText::parse(body, document, problem)) {
-        // The listener may read the document only during the dispatch.
-        dispatch("LEADERBOARD_FETCHED_EVENT", &document);
+    if (!engine::JsonText::parse(body, document, problem)) {
+        ignored("leaderboard", "it is not JSON: ", problem);
+        return;
     }
+    // The listener may read the document only during the dispatch.
+    dispatch("LEADERBOARD_FETCHED_EVENT", &document);
 }

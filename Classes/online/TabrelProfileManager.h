@@ -1,6 +1,8 @@
 // The client of the profile and leaderboard server: an anonymous server record on first contact,
 // a login at each start, the game-services profile copied in after a sign-in, score upload and
-// leaderboard download. Answers are routed by request tag (and method) on the main thread.
+// leaderboard download. Answers are routed by request tag (and method) on the main thread. A
+// request that fails changes nothing and is not retried: the HTTP client logs a failed exchange,
+// and an answer that is not JSON, or not of status "success", gets one warning naming the request.
 //
 // Settings (engine::Config; VANTU_TABREL_BASEURL and so on override them):
 //   tabrel.baseUrl      production base address, ends with "/"

@@ -29,14 +29,7 @@ void (HowToPlayScene::*const kStepFunctions[HowToPlayScene::kStepCount])(float) 
 } // namespace
 
 engine::Scene* HowToPlayScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    auto* layer = new HowToPlayScene();
-    if (layer->init()) {
-        scene->addChild(engine::autoreleased(layer));
-    } else {
-        layer->release();
-    }
-    return scene;
+    return sceneWith(new HowToPlayScene());
 }
 
 engine::Node* HowToPlayScene::createGameScene() {

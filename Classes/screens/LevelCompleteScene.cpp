@@ -46,11 +46,7 @@ LevelCompleteScene* LevelCompleteScene::create() {
 }
 
 engine::Scene* LevelCompleteScene::createScene() {
-    engine::Scene* holder = engine::Scene::create();
-    if (LevelCompleteScene* layer = create()) {
-        holder->addChild(layer);
-    }
-    return holder;
+    return sceneWith(new LevelCompleteScene());
 }
 
 engine::Node* LevelCompleteScene::getTheScene() {

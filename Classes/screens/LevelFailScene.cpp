@@ -36,11 +36,7 @@ LevelFailScene* LevelFailScene::create() {
 }
 
 engine::Scene* LevelFailScene::createScene() {
-    engine::Scene* holder = engine::Scene::create();
-    if (LevelFailScene* layer = create()) {
-        holder->addChild(layer);
-    }
-    return holder;
+    return sceneWith(new LevelFailScene());
 }
 
 engine::Node* LevelFailScene::getTheScene() {

@@ -32,27 +32,10 @@ constexpr int kOpening[] = {0, 35};
 constexpr int kNoticeOpens[] = {35, 55};
 constexpr int kNoticeCloses[] = {60, 75};
 
-// The named child, or null with one line naming what the layout lacks.
-template <typename T> T* findChild(engine::Node* parent, const std::string& name) {
-    T* found = parent ? dynamic_cast<T*>(parent->getChildByName(name)) : nullptr;
-    if (!found && parent) {
-        engine::Log::write(engine::LogLevel::ERROR, "main", "%s: no %s under \"%s\"",
-                           LevelScene::kLayoutFile, name.c_str(), parent->getName().c_str());
-    }
-    return found;
-}
-
 } // namespace
 
 engine::Scene* LevelScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    auto* layer = new LevelScene();
-    if (layer->init()) {
-        scene->addChild(engine::autoreleased(layer));
-    } else {
-        layer->release();
-    }
-    return scene;
+    return sceneWith(new LevelScene());
 }
 
 engine::Node* LevelScene::createGameScene() {
@@ -82,29 +65,29 @@ bool LevelScene::init() {
         levelsTimeline_->gotoFrameAndPlay(kOpening[0], kOpening[1], kOpening[0], false);
     }
 
-    if (Button* back = findChild<Button>(layout_, "backbutton")) {
+    if (Button* back = findLayoutChild<Button>(layout_, "backbutton", kLayoutFile)) {
         back->addTouchEventListener(
             [this](engine::Ref* sender, TouchEventType type) { buttonCallbackBack(sender, type); });
     }
     // Gems are not earned or spent anywhere in the game.
     for (const char* hidden : {"greengem", "gems_label"}) {
-        if (engine::Node* node = findChild<engine::Node>(layout_, hidden)) {
+        if (engine::Node* node = findLayoutChild<engine::Node>(layout_, hidden, kLayoutFile)) {
             node->setVisible(false);
         }
     }
-    if (Button* store = findChild<Button>(layout_, "storebutton")) {
+    if (Button* store = findLayoutChild<Button>(layout_, "storebutton", kLayoutFile)) {
         store->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) {
             buttonCallbackStore(sender, type);
         });
     }
 
-    lvlPageview_ = findChild<PageView>(layout_, "levels_pageview");
+    lvlPageview_ = findLayoutChild<PageView>(layout_, "levels_pageview", kLayoutFile);
     if (lvlPageview_) {
         for (int district = MARINA; district <= LEKKI; ++district) {
             const std::string number = std::to_string(district + 1);
-            engine::Node* panel =
-                findChild<engine::Node>(lvlPageview_, "level" + number + "_panel");
-            if (Button* card = findChild<Button>(panel, "level" + number)) {
+            engine::Node* panel = findLayoutChild<engine::Node>(
+                lvlPageview_, "level" + number + "_panel", kLayoutFile);
+            if (Button* card = findLayoutChild<Button>(panel, "level" + number, kLayoutFile)) {
                 auto level = static_cast<LEVEL>(district);
                 card->addTouchEventListener(
                     [this, level](engine::Ref* sender, TouchEventType type) {
@@ -115,7 +98,8 @@ bool LevelScene::init() {
             if (district == MARINA) {
                 continue; // the first district is always open
             }
-            if (Button* lock = findChild<Button>(panel, "level" + number + "locked")) {
+            if (Button* lock =
+                    findLayoutChild<Button>(panel, "level" + number + "locked", kLayoutFile)) {
                 lock->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) {
                     buttonCallbackLocked(sender, type);
                 });

@@ -47,14 +47,7 @@ void leaveGame() {
 } // namespace
 
 engine::Scene* MainScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    auto* layer = new MainScene();
-    if (layer->init()) {
-        scene->addChild(engine::autoreleased(layer));
-    } else {
-        layer->release();
-    }
-    return scene;
+    return sceneWith(new MainScene());
 }
 
 engine::Node* MainScene::createGameScene() {

@@ -8,14 +8,7 @@
 #include "screens/MainScene.h"
 
 engine::Scene* PosterScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    auto* layer = new PosterScene();
-    if (layer->init()) {
-        scene->addChild(engine::autoreleased(layer));
-    } else {
-        layer->release();
-    }
-    return scene;
+    return sceneWith(new PosterScene());
 }
 
 PosterScene::~PosterScene() = default;

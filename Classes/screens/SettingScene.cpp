@@ -1,5 +1,6 @@
 #include "screens/SettingScene.h"
 
+#include "app/TabrelScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
@@ -29,28 +30,10 @@ namespace {
 constexpr int kLayoutZ = 1;
 constexpr int kCreditsZ = 10;
 
-// The named direct child, or null with one line naming what the layout lacks.
-template <typename T>
-T* findChild(engine::Node* parent, const std::string& name, const char* file) {
-    T* found = parent ? dynamic_cast<T*>(parent->getChildByName(name)) : nullptr;
-    if (!found && parent) {
-        engine::Log::write(engine::LogLevel::ERROR, "main", "%s: no %s under \"%s\"", file,
-                           name.c_str(), parent->getName().c_str());
-    }
-    return found;
-}
-
 } // namespace
 
 engine::Scene* SettingScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    auto* layer = new SettingScene();
-    if (layer->init()) {
-        scene->addChild(engine::autoreleased(layer));
-    } else {
-        layer->release();
-    }
-    return scene;
+    return TabrelScene::sceneWith(new SettingScene());
 }
 
 engine::Node* SettingScene::createGameScene() {
@@ -75,21 +58,24 @@ bool SettingScene::init() {
     }
     addChild(layout_, kLayoutZ);
 
-    if (Button* back = findChild<Button>(layout_, "backbtn", kLayoutFile)) {
+    if (Button* back = TabrelScene::findLayoutChild<Button>(layout_, "backbtn", kLayoutFile)) {
         back->addTouchEventListener(
             [this](engine::Ref* sender, TouchEventType type) { buttonCallbackBack(sender, type); });
     }
-    if (Button* tutorial = findChild<Button>(layout_, "titlepagehowtoplaybtn", kLayoutFile)) {
+    if (Button* tutorial =
+            TabrelScene::findLayoutChild<Button>(layout_, "titlepagehowtoplaybtn", kLayoutFile)) {
         tutorial->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) {
             buttonCallbackHowToPlay(sender, type);
         });
     }
-    if (engine::Node* checkbox = findChild<engine::Node>(layout_, "sound_checkbox", kLayoutFile)) {
+    if (engine::Node* checkbox =
+            TabrelScene::findLayoutChild<engine::Node>(layout_, "sound_checkbox", kLayoutFile)) {
         checkbox->setVisible(false);
     }
     // The layout only marks the place; the two buttons made here stand on it.
     engine::Vec2 soundPlace;
-    if (engine::Node* placeholder = findChild<engine::Node>(layout_, "soundbtn", kLayoutFile)) {
+    if (engine::Node* placeholder =
+            TabrelScene::findLayoutChild<engine::Node>(layout_, "soundbtn", kLayoutFile)) {
         placeholder->setVisible(false);
         soundPlace = placeholder->getParent()->convertToWorldSpace(placeholder->getPosition());
     }
@@ -108,7 +94,8 @@ bool SettingScene::init() {
     layout_->addChild(soundCheck_);
     layout_->addChild(soundUncheck_);
 
-    if (Button* credits = findChild<Button>(layout_, "credits_btn", kLayoutFile)) {
+    if (Button* credits =
+            TabrelScene::findLayoutChild<Button>(layout_, "credits_btn", kLayoutFile)) {
         credits->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) {
             buttonCallbackCredits(sender, type);
         });
@@ -122,7 +109,8 @@ bool SettingScene::init() {
     if (creditsTimeline_) {
         creditsLayer_->runAction(creditsTimeline_.get());
     }
-    if (Button* creditsBack = findChild<Button>(creditsLayer_, "credits_backbtn", kCreditsFile)) {
+    if (Button* creditsBack =
+            TabrelScene::findLayoutChild<Button>(creditsLayer_, "credits_backbtn", kCreditsFile)) {
         creditsBack->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) {
             buttonCallbackCreditsBack(sender, type);
         });

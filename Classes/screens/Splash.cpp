@@ -1,5 +1,6 @@
 #include "screens/Splash.h"
 
+#include "app/TabrelScene.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/Animation.h"
 #include "engine/assets/SpriteFrameCache.h"
@@ -14,14 +15,7 @@
 #include <vector>
 
 engine::Scene* Splash::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    auto* layer = new Splash();
-    if (layer->init()) {
-        scene->addChild(engine::autoreleased(layer));
-    } else {
-        layer->release();
-    }
-    return scene;
+    return TabrelScene::sceneWith(new Splash());
 }
 
 Splash::~Splash() = default;

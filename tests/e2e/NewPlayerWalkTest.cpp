@@ -1,5 +1,6 @@
 // Walks a new player's first minutes through the real program, headless: splash, poster, menu,
 // district and stop choice, two runs ending in a crash, the menu again and the store.
+#include "ProgramFolderTest.h"
 #include "economy/Store.h"
 #include "economy/VantuRiderAssets.h"
 #include "engine/base/AutoreleasePool.h"
@@ -8,18 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
-
-constexpr char kSecret[] = "any-long-test-value";
 
 // Positions on the 1920x1080 design screen, y up.
 constexpr char kMenuPlay[] = "960 529";
@@ -30,38 +25,24 @@ constexpr char kResultsMenu[] = "658 223";
 constexpr char kResultsReplay[] = "1259 223";
 constexpr char kStoreBuy[] = "1224 265";
 
-class NewPlayerWalkTest : public ::testing::Test {
+class NewPlayerWalkTest : public ProgramFolderTest {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vv-walk-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        ProgramFolderTest::SetUp();
         // Pictures stay for a person to look at.
         std::filesystem::create_directories(shots_);
     }
     void TearDown() override {
         // The catalogue read back from the kit is autoreleased: no frame drains it here.
         engine::AutoreleasePool::current().drain();
-        std::filesystem::remove_all(dir_);
+        ProgramFolderTest::TearDown();
     }
 
     // Runs the program on the script; returns its exit status, output in output_.
-    int run(const std::string& script, const std::string& extra = "") {
-        std::string path = dir_ + "/script.txt";
-        std::ofstream(path) << script;
-        std::string command = std::string("VANTU_ECONOMY_SECRET=") + kSecret + " " + VV_BINARY_DIR +
-                              "/vantu-viror --headless --mute --data-dir '" + data() + "' " +
-                              extra + " --script '" + path + "' 2>&1";
-        output_.clear();
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr)
-            return -1;
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output_.append(buffer, n);
-        int status = pclose(pipe);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    int walk(const std::string& script, const std::string& extra = "") {
+        ProgramRun::Output result = run("--headless --mute " + extra + " " + scriptOption(script));
+        output_ = result.output;
+        return result.status;
     }
 
     std::vector<std::string> matches(const std::string& pattern) const {
@@ -80,12 +61,10 @@ protected:
         return scores;
     }
 
-    std::string data() const { return dir_ + "/data"; }
     std::string shot(const std::string& name) const {
         return " screenshot " + shots_ + "/" + name + ".png\n";
     }
 
-    std::string dir_;
     std::string shots_ = "/tmp/walk";
     std::string output_;
 };
@@ -103,7 +82,7 @@ TEST_F(NewPlayerWalkTest, ANewPlayerReachesARunReplaysItAndVisitsTheStore) {
         shot("09-failure-again") + "2360 tap " + kResultsMenu + "\n2500" + shot("10-menu-again") +
         "2510 tap " + kMenuStore + "\n2650" + shot("11-store") + "2660 tap " + kStoreBuy +
         "\n2720" + shot("12-store-after-buy") + "2730 quit\n";
-    ASSERT_EQ(run(script), 0) << output_;
+    ASSERT_EQ(walk(script), 0) << output_;
 
     const std::vector<std::string> expected = {"Splash",     "PosterScene",  "MainScene",
                                                "LevelScene", "BustopSelect", "GamePlay",
@@ -116,12 +95,12 @@ TEST_F(NewPlayerWalkTest, ANewPlayerReachesARunReplaysItAndVisitsTheStore) {
     ASSERT_EQ(scores.size(), 2u) << output_;
 
     // The stop keeps the best score of its runs.
-    engine::StoredSettings settings(data() + "/settings.sqlite");
+    engine::StoredSettings settings(dataDir() + "/settings.sqlite");
     EXPECT_EQ(settings.getInt("Leventis", -1), std::max(scores[0], scores[1]));
 
     // Every coin picked up in both runs is in the kit, and the refused grenade took none.
-    economy::Store store(data() + "/economy.sqlite");
-    ASSERT_TRUE(store.initialize(kSecret, VantuRiderAssets::create(), {}));
+    economy::Store store(dataDir() + "/economy.sqlite");
+    ASSERT_TRUE(store.initialize(ProgramRun::kEconomySecret, VantuRiderAssets::create(), {}));
     economy::Error error;
     int coins = store.getBalance(VantuRiderAssets::kCoins, error);
     EXPECT_EQ(coins, scores[0] + scores[1]);
@@ -135,12 +114,12 @@ TEST_F(NewPlayerWalkTest, FromTheMapAStopsPinStartsARunThatReplaysAndLeavesForTh
                          shot("map-02-run") + "800" + shot("map-03-failure") + "810 tap " +
                          kResultsReplay + "\n1550" + shot("map-04-failure-again") + "1560 tap " +
                          kResultsMenu + "\n1700" + shot("map-05-menu") + "1710 quit\n";
-    ASSERT_EQ(run(script, "--start map:0"), 0) << output_;
+    ASSERT_EQ(walk(script, "--start map:0"), 0) << output_;
 
     const std::vector<std::string> expected = {"BustopSelect", "GamePlay", "GamePlay", "MainScene"};
     EXPECT_EQ(scenes(), expected) << output_;
     std::vector<int> scores = runScores();
     ASSERT_EQ(scores.size(), 2u) << output_;
-    engine::StoredSettings settings(data() + "/settings.sqlite");
+    engine::StoredSettings settings(dataDir() + "/settings.sqlite");
     EXPECT_EQ(settings.getInt("Leventis", -1), std::max(scores[0], scores[1]));
 }

@@ -1,61 +1,26 @@
 // Starts the real program headless and checks what it prints, writes and returns.
+#include "ProgramFolderTest.h"
 #include "engine/render/Image.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
-#include <sys/wait.h>
+
+using Output = ProgramRun::Output;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string output; // stdout and stderr together
-};
-
-class ProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vv-e2e-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    Result run(const std::string& arguments) {
-        std::string command = std::string(VV_BINARY_DIR) + "/vantu-viror --data-dir '" + dir +
-                              "/data' " + arguments + " 2>&1";
-        Result result;
-        FILE* pipe = popen(command.c_str(), "r");
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            result.output.append(buffer, n);
-        }
-        int status = pclose(pipe);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
-    }
-    std::string writeScript(const std::string& text) {
-        std::string path = dir + "/script.txt";
-        std::ofstream(path) << text;
-        return path;
-    }
-
-    std::string dir;
-};
+class ProgramTest : public ProgramFolderTest {};
 
 } // namespace
 
 TEST_F(ProgramTest, RunsHeadlessForTheGivenFramesAndWritesScreenshots) {
-    std::string shot = dir + "/frame 10.png";
-    std::string script = writeScript("10 screenshot " + shot + "\n20 key up\n");
-    Result result = run("--headless --frames 40 --script '" + script + "'");
+    std::string shot = file("frame 10.png");
+    Output result =
+        run("--headless --frames 40 " + scriptOption("10 screenshot " + shot + "\n20 key up\n"));
     EXPECT_EQ(result.status, 0) << result.output;
-    EXPECT_NE(result.output.find("running scene: "), std::string::npos) << result.output;
+    EXPECT_TRUE(result.has("running scene: ")) << result.output;
     engine::Image image;
     std::string error;
     ASSERT_TRUE(image.load(shot, error)) << error << "\n" << result.output;
@@ -71,15 +36,9 @@ TEST_F(ProgramTest, RunsHeadlessForTheGivenFramesAndWritesScreenshots) {
 }
 
 TEST_F(ProgramTest, HeadlessRunsAreReproducibleFrameForFrame) {
-    std::string a = dir + "/a.png", b = dir + "/b.png";
-    ASSERT_EQ(
-        run("--headless --frames 31 --script '" + writeScript("30 screenshot " + a + "\n") + "'")
-            .status,
-        0);
-    ASSERT_EQ(
-        run("--headless --frames 31 --script '" + writeScript("30 screenshot " + b + "\n") + "'")
-            .status,
-        0);
+    std::string a = file("a.png"), b = file("b.png");
+    ASSERT_EQ(run("--headless --frames 31 " + scriptOption("30 screenshot " + a + "\n")).status, 0);
+    ASSERT_EQ(run("--headless --frames 31 " + scriptOption("30 screenshot " + b + "\n")).status, 0);
     engine::Image first, second;
     std::string error;
     ASSERT_TRUE(first.load(a, error) && second.load(b, error)) << error;
@@ -94,27 +53,46 @@ TEST_F(ProgramTest, BadOptionsAndFilesGiveOneLineAndStatusTwo) {
     const Case cases[] = {
         {"--frobnicate", "--frobnicate"},
         {"--size 12", "--size"},
-        {"--headless --script '" + dir + "/missing.txt'", "missing.txt"},
-        {"--headless --script '" + writeScript("5 jump\n") + "'", ":1:"},
+        {"--headless --script '" + file("missing.txt") + "'", "missing.txt"},
+        {"--headless " + scriptOption("5 jump\n"), ":1:"},
         {"--headless --start map:9", "--start map:9"},
         {"--headless --start run:0:99", "--start run:0:99"},
-        {"--headless --assets '" + dir + "/nowhere'", "--assets"},
+        {"--headless --assets '" + file("nowhere") + "'", "--assets"},
     };
     for (const Case& c : cases) {
-        Result result = run(c.arguments);
+        Output result = run(c.arguments);
         EXPECT_EQ(result.status, 2) << c.arguments << "\n" << result.output;
-        EXPECT_NE(result.output.find(c.mentions), std::string::npos) << c.arguments << "\n"
-                                                                     << result.output;
+        EXPECT_TRUE(result.has(c.mentions)) << c.arguments << "\n" << result.output;
     }
 }
 
 TEST_F(ProgramTest, HelpListsEveryOption) {
-    Result result = run("--help");
+    Output result = run("--help");
     EXPECT_EQ(result.status, 0);
     for (const char* option :
          {"--windowed", "--fullscreen", "--size", "--headless", "--frames", "--script", "--record",
           "--autopilot", "--start", "--data-dir", "--assets", "--mute", "--log-level",
           "--debug-draw", "--help", "--version"}) {
-        EXPECT_NE(result.output.find(option), std::string::npos) << option;
+        EXPECT_TRUE(result.has(option)) << option;
     }
+}
+
+TEST_F(ProgramTest, ProfileRequestsGoToTheClosedLocalPortAndFailQuietly) {
+    // The menu asks the profile server for the player at once; no launch of these tests may
+    // reach the real server, and a server that is not there costs one warning line a request.
+    Output result = run("--headless --mute --start menu --frames 240");
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_FALSE(result.has("[error]")) << result.output;
+    std::istringstream lines(result.output);
+    int requests = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("HTTP ") == std::string::npos) {
+            continue;
+        }
+        ++requests;
+        EXPECT_NE(line.find(std::string(" ") + ProgramRun::kProfileServer), std::string::npos)
+            << line;
+        EXPECT_NE(line.find(" failed: "), std::string::npos) << line;
+    }
+    EXPECT_GE(requests, 1) << result.output;
 }

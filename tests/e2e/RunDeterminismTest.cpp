@@ -2,6 +2,7 @@
 // checks that frame 900 is the same in two runs and the same as the last one looked at. By then
 // the run has ended: the frozen road with the rider, obstacles and coins where they stopped,
 // under the overlay with the run's coins and distance, so any change to the run changes it.
+#include "ProgramFolderTest.h"
 #include "engine/render/Image.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -48,65 +47,38 @@ constexpr const char* kSteering = "40 key up\n"
                                   "820 key space\n"
                                   "860 key down\n";
 
-class RunDeterminismTest : public ::testing::Test {
+class RunDeterminismTest : public ProgramFolderTest {
 protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vv-determinism-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+    // The options that play the script in a data directory of its own, so two launches can run
+    // side by side.
+    std::string options(const std::string& name, const std::string& shot) {
+        return "--headless --mute --start run:3:0 --frames 901 " +
+               scriptOption(std::string(kSteering) + "900 screenshot " + shot + "\n",
+                            name + ".txt");
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    // Starts the script in a fresh data directory; the program runs while the caller starts
-    // another (their output is a few lines, well within a pipe's buffer).
-    FILE* start(const std::string& shot) {
-        std::string name = std::filesystem::path(shot).stem().string();
-        std::string script = dir + "/" + name + ".txt";
-        std::ofstream(script) << kSteering << "900 screenshot " << shot << "\n";
-        std::string command = "VANTU_ECONOMY_SECRET=determinism-test-secret-value " +
-                              std::string(VV_BINARY_DIR) + "/vantu-viror --headless --mute" +
-                              " --data-dir '" + dir + "/" + name + "-data'" +
-                              " --start run:3:0 --frames 901 --script '" + script + "' 2>&1";
-        return popen(command.c_str(), "r");
-    }
-    // Its output once it has ended.
-    static std::string finish(FILE* pipe, int& status) {
-        std::string output;
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, n);
-        int raw = pclose(pipe);
-        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return output;
-    }
-
-    std::string dir;
 };
 
 } // namespace
 
 TEST_F(RunDeterminismTest, AScriptedLekkiRunEndsOnTheSameFrameEveryTime) {
-    std::string firstShot = dir + "/first.png", secondShot = dir + "/second.png";
-    FILE* firstRun = start(firstShot);
-    FILE* secondRun = start(secondShot);
-    ASSERT_TRUE(firstRun && secondRun);
-    int status = -1, againStatus = -1;
-    std::string output = finish(firstRun, status);
-    std::string again = finish(secondRun, againStatus);
-    ASSERT_EQ(status, 0) << output;
-    ASSERT_EQ(againStatus, 0) << again;
-    ASSERT_NE(output.find("running scene: GamePlay"), std::string::npos) << output;
-    EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
+    std::string firstShot = file("first.png"), secondShot = file("second.png");
+    ProgramRun firstRun(file("first-data"), options("first", firstShot));
+    ProgramRun secondRun(file("second-data"), options("second", secondShot));
+    const ProgramRun::Output first = firstRun.finish();
+    const ProgramRun::Output second = secondRun.finish();
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_EQ(second.status, 0) << second.output;
+    ASSERT_TRUE(first.has("running scene: GamePlay")) << first.output;
+    EXPECT_FALSE(first.has("[error]")) << first.output;
 
-    engine::Image first, second;
+    engine::Image firstFrame, secondFrame;
     std::string error;
-    ASSERT_TRUE(first.load(firstShot, error)) << error << "\n" << output;
-    ASSERT_TRUE(second.load(secondShot, error)) << error;
-    ASSERT_EQ(first.pixels(), second.pixels()) << "two runs of one script drew different frames";
+    ASSERT_TRUE(firstFrame.load(firstShot, error)) << error << "\n" << first.output;
+    ASSERT_TRUE(secondFrame.load(secondShot, error)) << error;
+    ASSERT_EQ(firstFrame.pixels(), secondFrame.pixels())
+        << "two runs of one script drew different frames";
 
-    const uint64_t hash = fnv1a(first.pixels());
+    const uint64_t hash = fnv1a(firstFrame.pixels());
     if (hash != kFrame900Hash) {
         // Keep the frame for the reviewer before the fixture removes the folder.
         std::string kept =

@@ -1,70 +1,31 @@
 // Starts the real program headless straight into a run (`--start run:D:S`) and plays it with a
 // script: what it logs, the frames it writes and how it refuses a district or stop it lacks.
+#include "ProgramFolderTest.h"
 #include "engine/render/Image.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <sys/wait.h>
+
+using Output = ProgramRun::Output;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string output; // stdout and stderr together
-};
-
-class StartRunTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vv-run-e2e-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    Result run(const std::string& arguments) {
-        std::string command = std::string(VV_BINARY_DIR) + "/vantu-viror --data-dir '" + dir +
-                              "/data' " + arguments + " 2>&1";
-        Result result;
-        FILE* pipe = popen(command.c_str(), "r");
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            result.output.append(buffer, n);
-        int status = pclose(pipe);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
-    }
-    std::string writeScript(const std::string& text) {
-        std::string path = dir + "/script.txt";
-        std::ofstream(path) << text;
-        return path;
-    }
-    static bool has(const Result& result, const std::string& text) {
-        return result.output.find(text) != std::string::npos;
-    }
-
-    std::string dir;
-};
+class StartRunTest : public ProgramFolderTest {};
 
 } // namespace
 
 TEST_F(StartRunTest, RidesMarinaFromItsFirstStopUntilItCrashes) {
     // Nobody steers: the first obstacle in the rider's lane ends the run within ten seconds.
-    std::string shot = dir + "/riding.png";
-    std::string script = writeScript("120 screenshot " + shot + "\n");
-    Result result = run("--headless --start run:0:0 --frames 600 --script '" + script + "'");
+    std::string shot = file("riding.png");
+    Output result = run("--headless --start run:0:0 --frames 600 " +
+                        scriptOption("120 screenshot " + shot + "\n"));
     EXPECT_EQ(result.status, 0) << result.output;
-    EXPECT_TRUE(has(result, "running scene: GamePlay")) << result.output;
-    EXPECT_TRUE(has(result, "Collision event dispatched") ||
-                has(result, "Ditch fall event dispatched"))
+    EXPECT_TRUE(result.has("running scene: GamePlay")) << result.output;
+    EXPECT_TRUE(result.has("Collision event dispatched") ||
+                result.has("Ditch fall event dispatched"))
         << result.output;
-    EXPECT_TRUE(has(result, "results: failure")) << result.output;
+    EXPECT_TRUE(result.has("results: failure")) << result.output;
 
     engine::Image image;
     std::string error;
@@ -76,15 +37,15 @@ TEST_F(StartRunTest, RidesMarinaFromItsFirstStopUntilItCrashes) {
 
 TEST_F(StartRunTest, TheUpKeyChangesTheRidersLane) {
     // The same run twice, once with the key: only the rider differs at frame 60.
-    std::string plain = dir + "/plain.png", steered = dir + "/steered.png";
-    ASSERT_EQ(run("--headless --start run:2:3 --frames 61 --script '" +
-                  writeScript("60 screenshot " + plain + "\n") + "'")
+    std::string plain = file("plain.png"), steered = file("steered.png");
+    ASSERT_EQ(run("--headless --start run:2:3 --frames 61 " +
+                  scriptOption("60 screenshot " + plain + "\n"))
                   .status,
               0);
-    Result result = run("--headless --start run:2:3 --frames 61 --script '" +
-                        writeScript("30 key up\n60 screenshot " + steered + "\n") + "'");
+    Output result = run("--headless --start run:2:3 --frames 61 " +
+                        scriptOption("30 key up\n60 screenshot " + steered + "\n"));
     ASSERT_EQ(result.status, 0) << result.output;
-    EXPECT_TRUE(has(result, "SET BUSTOP COUNT:: 3")) << result.output;
+    EXPECT_TRUE(result.has("SET BUSTOP COUNT:: 3")) << result.output;
     engine::Image a, b;
     std::string error;
     ASSERT_TRUE(a.load(plain, error) && b.load(steered, error)) << error;
@@ -105,9 +66,9 @@ TEST_F(StartRunTest, ADistrictOrStopThatIsNotThereGivesOneLineAndStatusTwo) {
         {"run:3:14", "LEKKI has stops 0-13"},
     };
     for (const Case& c : cases) {
-        Result result = run(std::string("--headless --frames 5 --start ") + c.where);
+        Output result = run(std::string("--headless --frames 5 --start ") + c.where);
         EXPECT_EQ(result.status, 2) << c.where << "\n" << result.output;
-        EXPECT_TRUE(has(result, c.mentions)) << c.where << "\n" << result.output;
-        EXPECT_FALSE(has(result, "running scene")) << c.where;
+        EXPECT_TRUE(result.has(c.mentions)) << c.where << "\n" << result.output;
+        EXPECT_FALSE(result.has("running scene")) << c.where;
     }
 }

@@ -6,9 +6,11 @@ Animation* Animation::create() {
     return autoreleased(new Animation());
 }
 
-Animation* Animation::createWithSpriteFrames(const RefVector<SpriteFrame>& frames, float delay,
-                                             int loops) {
-    Animation* animation = create();
+namespace {
+
+// Either list of frames, in order.
+template <typename Frames> Animation* withFrames(const Frames& frames, float delay, int loops) {
+    Animation* animation = Animation::create();
     for (SpriteFrame* frame : frames) {
         animation->addSpriteFrame(frame);
     }
@@ -17,15 +19,16 @@ Animation* Animation::createWithSpriteFrames(const RefVector<SpriteFrame>& frame
     return animation;
 }
 
+} // namespace
+
+Animation* Animation::createWithSpriteFrames(const RefVector<SpriteFrame>& frames, float delay,
+                                             int loops) {
+    return withFrames(frames, delay, loops);
+}
+
 Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delay,
                                              int loops) {
-    Animation* animation = create();
-    for (SpriteFrame* frame : frames) {
-        animation->addSpriteFrame(frame);
-    }
-    animation->setDelayPerUnit(delay);
-    animation->setLoops(loops);
-    return animation;
+    return withFrames(frames, delay, loops);
 }
 
 void Animation::addSpriteFrame(SpriteFrame* frame) {

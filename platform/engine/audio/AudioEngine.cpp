@@ -329,7 +329,7 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
     if (nextId_ == 0) {
         nextId_ = 1;
     }
-    effects_[id] = Effect{id, file, loop, pitch, pan, gain, false, voice};
+    effects_[id] = Effect{{id, file, loop, pitch, pan, gain, false}, voice};
     voiceOwner_[size_t(voice)] = id;
     applyPause(voice, false);
     return id;
@@ -467,8 +467,7 @@ AudioEngine::State AudioEngine::snapshot() {
     state.allPaused = allPaused_;
     dropEndedEffects();
     for (const auto& [id, effect] : effects_) {
-        state.effects.push_back(
-            {id, effect.file, effect.loop, effect.pitch, effect.pan, effect.gain, effect.paused});
+        state.effects.push_back(static_cast<const EffectState&>(effect));
     }
     std::set<std::string> loaded;
     for (const auto& [key, entry] : effectSounds_) {

@@ -108,14 +108,8 @@ private:
     static constexpr int MUSIC_VOICE = 0;
     enum class DeviceChoice { DEFAULT, SILENT, GIVEN };
 
-    struct Effect {
-        unsigned id = 0;
-        std::string file;
-        bool loop = false;
-        float pitch = 1;
-        float pan = 0;
-        float gain = 1;
-        bool paused = false;
+    // What a snapshot shows of an effect, and the voice it sounds on.
+    struct Effect : EffectState {
         int voice = 0;
     };
     struct Music {

@@ -98,6 +98,22 @@ bool SqliteDatabase::open(const std::string& path, const SqliteSchema& schema, O
     case OpenResult::FAILED:
         break;
     }
+    // On a full disk the index beside the file cannot be made, yet the file still holds the
+    // player's progress: reading it beats starting from nothing in memory.
+    std::string aloneReason;
+    if (exists(path_)) {
+        switch (openFile(aloneReason, true)) {
+        case OpenResult::OK:
+            ENGINE_ERROR("%s: %s cannot be shared (%s), the disk may be full; it is open for this "
+                         "process alone and writes that find no room fail",
+                         schema_.label.c_str(), path_.c_str(), reason.c_str());
+            return true;
+        case OpenResult::BROKEN:
+            return replaceBrokenFile(aloneReason);
+        case OpenResult::FAILED:
+            break;
+        }
+    }
     ENGINE_ERROR("%s: cannot open %s (%s); values are kept in memory until the next launch",
                  schema_.label.c_str(), path_.c_str(), reason.c_str());
     return openInMemory();
@@ -107,7 +123,7 @@ void SqliteDatabase::close() {
     closeConnection(true);
 }
 
-SqliteDatabase::OpenResult SqliteDatabase::openFile(std::string& reason) {
+SqliteDatabase::OpenResult SqliteDatabase::openFile(std::string& reason, bool alone) {
     int rc =
         sqlite3_open_v2(path_.c_str(), &connection_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -127,8 +143,13 @@ SqliteDatabase::OpenResult SqliteDatabase::openFile(std::string& reason) {
         closeConnection(false);
         return result;
     };
-    // Looked at before anything is written, so a file of another kind is kept as it was found.
     std::string check;
+    // It must come before the first read, which would make the index file.
+    if (alone &&
+        (rc = firstValue(connection_, "PRAGMA locking_mode=EXCLUSIVE", check)) != SQLITE_OK) {
+        return fail(rc);
+    }
+    // Looked at before anything is written, so a file of another kind is kept as it was found.
     rc = firstValue(connection_, "PRAGMA quick_check", check);
     if (rc != SQLITE_OK) {
         return fail(rc);
@@ -171,7 +192,7 @@ SqliteDatabase::OpenResult SqliteDatabase::openFile(std::string& reason) {
         return OpenResult::FAILED;
     }
     persistent_ = true;
-    if (mode == "wal") {
+    if (mode == "wal" && !alone) {
         // The log's first header flush happens now, while opening, not in the first commit.
         WalCheckpointer::restartLog(connection_);
         checkpointer_ = std::make_unique<WalCheckpointer>(path_, options_.checkpointIntervalSeconds,

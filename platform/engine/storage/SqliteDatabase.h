@@ -52,9 +52,11 @@ public:
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     // Opens or creates the file. A file that is not a usable database of the schema is moved to
-    // PATH.broken-YYYYmmdd-HHMMSS (with its log beside it) and a fresh one made. When no file can
-    // be used at all the store lives in memory until it is closed; one error line says so.
-    // Returns false only in that case.
+    // PATH.broken-YYYYmmdd-HHMMSS (with its log beside it) and a fresh one made. A file whose
+    // shared log index cannot be made (a full disk) is opened for this connection alone, with one
+    // error line: what it holds is read, and writes that find no room fail. When no file can be
+    // used at all the store lives in memory until it is closed; one error line says so. Returns
+    // false only in that case.
     bool open(const std::string& path, const SqliteSchema& schema, Options options);
     bool open(const std::string& path, const SqliteSchema& schema) {
         return open(path, schema, Options());
@@ -106,7 +108,9 @@ private:
     };
 
     enum class OpenResult { OK, BROKEN, FAILED };
-    OpenResult openFile(std::string& reason);
+    // alone: exclusive locking, so the log's index lives in this process's memory instead of
+    // a -shm file beside the database, and no checkpoint thread runs.
+    OpenResult openFile(std::string& reason, bool alone = false);
     bool checkShape(bool& empty, std::string& reason);
     bool applyPolicy();
     bool openInMemory();

@@ -1,6 +1,7 @@
 #include "EconomyTest.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/storage/StoredSettings.h"
+#include "support/KillTrials.h"
 
 #include <sqlite3.h>
 
@@ -315,20 +316,26 @@ TEST_F(StoreTest, TheSharedStoreKeepsItsFileInTheWritableDirectory) {
     store->reopenForTests();
 }
 
-// A child process gives coins and buys speed again and again, reporting each success over a
-// pipe, and is killed at a random moment. Coins come only in 1000s and leave only in 1500s
-// with one unit each, so "coins + 1500 x units = 1000 x gives" holds exactly unless a
-// purchase was torn (then it is off by 1500), 200 times over.
+// A child process gives 2000 coins, buys speed and takes 1000 coins again and again, reporting
+// each outcome over a pipe (g, b or B when refused, t or T when refused), and is killed at a
+// random moment. Coins leave in 1500s only with one unit each, so "coins + 1500 x units" is a
+// multiple of 1000 unless a purchase was torn (then it is 500 off one); that total is
+// 1000 x (2 x gives - takes), so every reported give and take is checked too, 200 times over
+// (VV_KILL_TRIALS for a longer run).
 TEST_F(StoreTest, AKillAtAnyMomentNeverTearsAPurchase) {
     Store::getInstance()->shutdown(); // no store thread of ours may straddle fork()
     engine::StoredSettings::getInstance()->shutdown();
+    const int trials = killTrials(200);
     std::mt19937 random(20261223);
     BalanceSigner signer;
     ASSERT_TRUE(signer.setSecret(SECRET));
-    int64_t gives = 0;
+    int64_t thousands = 0; // (coins + 1500 x units) / 1000 on disk before the trial
     int64_t units = 0;
     int trialsWithPurchases = 0;
-    for (int trial = 0; trial < 200; ++trial) {
+    int64_t purchases = 0;
+    int committedUnreported = 0; // killed between a commit and its report
+    int killedInCheckpoints = 0;
+    for (int trial = 0; trial < trials; ++trial) {
         int pipeEnds[2];
         ASSERT_EQ(::pipe(pipeEnds), 0);
         pid_t child = ::fork();
@@ -342,12 +349,24 @@ TEST_F(StoreTest, AKillAtAnyMomentNeverTearsAPurchase) {
                 ::_exit(3);
             }
             Error error;
-            for (;;) {
-                if (!store.give("coins", 1000, error) || ::write(pipeEnds[1], "g", 1) != 1) {
+            auto report = [&](bool done, const char* yes, const char* refused) {
+                if (!done && error.code != ErrorCode::NOT_ENOUGH) {
                     ::_exit(4);
                 }
-                if (store.buy("super_speed", error) && ::write(pipeEnds[1], "b", 1) != 1) {
+                if (::write(pipeEnds[1], done ? yes : refused, 1) != 1) {
                     ::_exit(5);
+                }
+            };
+            for (int round = 1;; ++round) {
+                report(store.give("coins", 2000, error), "g", "G");
+                report(store.buy("super_speed", error), "b", "B");
+                report(store.take("coins", 1000, error), "t", "T");
+                // As a scene change does, so that kills land in checkpoints too (k before, K
+                // after).
+                if (round % 10 == 0) {
+                    report(true, "k", "");
+                    store.checkpointNow();
+                    report(true, "K", "");
                 }
             }
         }
@@ -356,9 +375,18 @@ TEST_F(StoreTest, AKillAtAnyMomentNeverTearsAPurchase) {
         std::string reports = killAtRandomMoment(child, pipeEnds[0], trial, random, status);
         ::close(pipeEnds[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "trial " << trial << ": the child stopped by itself";
-        auto reportedGives = static_cast<int64_t>(std::count(reports.begin(), reports.end(), 'g'));
-        auto reportedBuys = static_cast<int64_t>(std::count(reports.begin(), reports.end(), 'b'));
+        auto reported = [&](char outcome) {
+            return static_cast<int64_t>(std::count(reports.begin(), reports.end(), outcome));
+        };
+        const int64_t reportedBuys = reported('b');
+        const int64_t reportedThousands = thousands + 2 * reported('g') - reported('t');
+        ASSERT_EQ(reported('G'), 0) << "trial " << trial << ": a give was refused";
         trialsWithPurchases += reportedBuys > 0 ? 1 : 0;
+        purchases += reportedBuys;
+        killedInCheckpoints += !reports.empty() && reports.back() == 'k' ? 1 : 0;
+        // The operation the child was in when killed may have committed without its report.
+        const size_t lastOutcome = reports.find_last_not_of("kK");
+        const char next = lastOutcome == std::string::npos ? 't' : reports[lastOutcome];
 
         // Read as it is on disk; the tags checked as the store would.
         std::map<std::string, int64_t> balances;
@@ -371,7 +399,7 @@ TEST_F(StoreTest, AKillAtAnyMomentNeverTearsAPurchase) {
         int64_t coins = balances["coins"];
         int64_t stored = balances["super_speed"];
         ASSERT_GE(stored, units + reportedBuys) << "trial " << trial << ": a purchase was lost";
-        ASSERT_LE(stored, units + reportedBuys + 1) << "trial " << trial;
+        ASSERT_LE(stored, units + reportedBuys + (next == 'g' ? 1 : 0)) << "trial " << trial;
         ASSERT_EQ((coins + 1500 * stored) % 1000, 0)
             << "trial " << trial << ": torn purchase, coins " << coins << ", units " << stored;
         if (trial % 25 == 24) { // the store's own opening, which would move a broken file aside
@@ -379,13 +407,27 @@ TEST_F(StoreTest, AKillAtAnyMomentNeverTearsAPurchase) {
             ASSERT_EQ(balance(*store, "coins"), coins);
             ASSERT_EQ(balance(*store, "super_speed"), stored);
         }
-        int64_t given = (coins + 1500 * stored) / 1000;
-        ASSERT_GE(given, gives + reportedGives) << "trial " << trial << ": coins were lost";
-        ASSERT_LE(given, gives + reportedGives + 1) << "trial " << trial;
-        gives = given;
+        int64_t onDisk = (coins + 1500 * stored) / 1000;
+        const bool giveMayHaveCommitted = next == 't' || next == 'T';
+        const bool takeMayHaveCommitted = next == 'b' || next == 'B';
+        ASSERT_GE(onDisk, reportedThousands - (takeMayHaveCommitted ? 1 : 0))
+            << "trial " << trial << ": a take was lost or coins appeared";
+        ASSERT_LE(onDisk, reportedThousands + (giveMayHaveCommitted ? 2 : 0))
+            << "trial " << trial << ": a give was lost or coins vanished";
+        ASSERT_NE(onDisk, reportedThousands + 1) << "trial " << trial << ": half a give";
+        committedUnreported +=
+            onDisk != reportedThousands || stored != units + reportedBuys ? 1 : 0;
+        thousands = onDisk;
         units = stored;
     }
-    EXPECT_GE(trialsWithPurchases, 100) << "the children should mostly have been killed buying";
+    EXPECT_GE(trialsWithPurchases, trials / 4)
+        << "too few children were killed after a purchase (a bar low enough for sanitizers)";
+    RecordProperty("trials", trials);
+    RecordProperty("trialsWithPurchases", trialsWithPurchases);
+    RecordProperty("purchases", static_cast<int>(purchases));
+    RecordProperty("committedUnreported", committedUnreported);
+    RecordProperty("killedInCheckpoints", killedInCheckpoints);
+    RecordProperty("unitsAtEnd", static_cast<int>(units));
     EXPECT_TRUE(filesStartingWith("economy.sqlite.broken").empty());
     EXPECT_TRUE(errors().empty()) << errors().front();
 }

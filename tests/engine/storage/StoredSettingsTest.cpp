@@ -2,6 +2,7 @@
 
 #include "StorageTest.h"
 #include "engine/assets/FileUtils.h"
+#include "support/KillTrials.h"
 
 #include <sqlite3.h>
 
@@ -227,13 +228,17 @@ TEST_F(StoredSettingsTest, TheSharedStoreUsesTheWritableDirectoryAndTheWalPolicy
 
 // A child process counts up in the store, reporting each value over a pipe once its set has
 // returned, and is killed at a random moment; the file must hold the last reported value (or
-// the one after, committed but not yet reported) and open cleanly, 200 times over.
+// the one after, committed but not yet reported) and open cleanly, 200 times over
+// (VV_KILL_TRIALS for a longer run).
 TEST_F(StoredSettingsTest, AKillAtAnyMomentNeverLosesACommittedValueNorTheFile) {
     StoredSettings::getInstance()->shutdown(); // no store thread of ours may straddle fork()
+    const int trials = killTrials(200);
     std::mt19937 random(20261222);
     int floor = 0; // the value the file held before the trial
     int trialsWithWrites = 0;
-    for (int trial = 0; trial < 200; ++trial) {
+    int committedUnreported = 0; // killed between a commit and its report
+    int killedInCheckpoints = 0;
+    for (int trial = 0; trial < trials; ++trial) {
         int pipeEnds[2];
         ASSERT_EQ(::pipe(pipeEnds), 0);
         pid_t child = ::fork();
@@ -253,6 +258,18 @@ TEST_F(StoredSettingsTest, AKillAtAnyMomentNeverLosesACommittedValueNorTheFile) 
                 if (::write(pipeEnds[1], &value, sizeof value) != sizeof value) {
                     ::_exit(4);
                 }
+                // As a scene change does, so that kills land in checkpoints too; reported as
+                // -value before and 0 after.
+                if (value % 32 == 0) {
+                    const int marks[2] = {-value, 0};
+                    if (::write(pipeEnds[1], &marks[0], sizeof(int)) != sizeof(int)) {
+                        ::_exit(4);
+                    }
+                    settings.checkpointNow();
+                    if (::write(pipeEnds[1], &marks[1], sizeof(int)) != sizeof(int)) {
+                        ::_exit(4);
+                    }
+                }
             }
         }
         ::close(pipeEnds[1]);
@@ -261,12 +278,13 @@ TEST_F(StoredSettingsTest, AKillAtAnyMomentNeverLosesACommittedValueNorTheFile) 
         ::close(pipeEnds[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "trial " << trial << ": the child stopped by itself";
         int reported = floor;
-        if (reports.size() >= sizeof(int)) {
-            std::memcpy(&reported,
-                        reports.data() + (reports.size() / sizeof(int) - 1) * sizeof(int),
-                        sizeof(int));
-            ++trialsWithWrites;
+        int last = 0;
+        for (size_t at = 0; at + sizeof(int) <= reports.size(); at += sizeof(int)) {
+            std::memcpy(&last, reports.data() + at, sizeof(int));
+            reported = last > 0 ? last : reported;
         }
+        trialsWithWrites += reported > floor ? 1 : 0;
+        killedInCheckpoints += last < 0 ? 1 : 0;
 
         auto check = query(file(), "PRAGMA quick_check"); // none: killed before making it
         ASSERT_TRUE(check.empty() || check == (std::vector<std::vector<std::string>>{{"ok"}}))
@@ -277,6 +295,7 @@ TEST_F(StoredSettingsTest, AKillAtAnyMomentNeverLosesACommittedValueNorTheFile) 
         int stored = rows.empty() ? 0 : std::atoi(rows[0][0].c_str());
         ASSERT_GE(stored, reported) << "trial " << trial << ": a committed value was lost";
         ASSERT_LE(stored, reported + 1) << "trial " << trial;
+        committedUnreported += stored == reported + 1 ? 1 : 0;
         if (trial % 25 == 24) { // the store's own opening, which would move a broken file aside
             StoredSettings settings(file());
             ASSERT_EQ(settings.getInt("counter"), stored);
@@ -284,7 +303,13 @@ TEST_F(StoredSettingsTest, AKillAtAnyMomentNeverLosesACommittedValueNorTheFile) 
         }
         floor = stored;
     }
-    EXPECT_GE(trialsWithWrites, 100) << "the children should mostly have been killed writing";
+    EXPECT_GE(trialsWithWrites, trials / 4)
+        << "too few children were killed after a write (a bar low enough for sanitizers)";
+    RecordProperty("trials", trials);
+    RecordProperty("trialsWithWrites", trialsWithWrites);
+    RecordProperty("committedUnreported", committedUnreported);
+    RecordProperty("killedInCheckpoints", killedInCheckpoints);
+    RecordProperty("lastValue", floor);
     EXPECT_TRUE(filesStartingWith("settings.sqlite.broken").empty());
     EXPECT_TRUE(errors().empty()) << errors().front();
 }

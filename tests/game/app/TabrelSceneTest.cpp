@@ -4,6 +4,7 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Config.h"
+#include "engine/base/RefPtr.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Director.h"
@@ -55,6 +56,18 @@ public:
         }
         return autoreleased(screen);
     }
+};
+
+// A screen whose init(succeed) answers as told, and says when it is destroyed.
+class AnsweringScreen : public Layer {
+public:
+    explicit AnsweringScreen(bool& gone) : gone_(gone) {}
+    ~AnsweringScreen() override { gone_ = true; }
+    using Layer::init;
+    bool init(bool succeed) { return Layer::init() && succeed; }
+
+private:
+    bool& gone_;
 };
 
 const char* const kHostMessages[] = {"registerDevice", "getPlayGameUserInfo", "setUserAgent"};
@@ -141,6 +154,52 @@ TEST_F(TabrelSceneTest, CreateSceneHoldsOneScreenWithItsOverlayHiddenAboveTheScr
     for (const char* message : kHostMessages) {
         EXPECT_FALSE(host::HostBridge::hasHandler("", message)) << message;
     }
+}
+
+TEST_F(TabrelSceneTest, SceneWithKeepsALayerWhoseInitSucceedsAndFreesOneWhoseInitFails) {
+    for (bool succeeds : {true, false}) {
+        SCOPED_TRACE(succeeds);
+        bool gone = false;
+        RefPtr<Scene> scene = TabrelScene::sceneWith(new AnsweringScreen(gone), succeeds);
+        ASSERT_NE(scene.get(), nullptr);
+        EXPECT_EQ(scene->getChildrenCount(), succeeds ? 1u : 0u);
+        EXPECT_EQ(gone, !succeeds);
+        stepFrames(1); // the autorelease pool lets go of what it holds
+        EXPECT_EQ(gone, !succeeds) << "the scene alone keeps a held layer";
+        scene.reset();
+        EXPECT_TRUE(gone) << "the layer went with its scene";
+    }
+}
+
+TEST_F(TabrelSceneTest, FindLayoutChildSaysWhichFileChildAndParentAreMissingOnce) {
+    Node* layout = Node::create();
+    layout->setName("coin_panel");
+    Node* label = Node::create();
+    label->setName("coin_label");
+    layout->addChild(label);
+
+    EXPECT_EQ(TabrelScene::findLayoutChild<Node>(layout, "coin_label", "store.csb"), label);
+    EXPECT_EQ(countLogged("store.csb"), 0);
+    const struct {
+        const char* name;
+        bool asText; // the child is there but is no Text
+        const char* line;
+    } missing[] = {
+        {"price", false, "store.csb: no price under \"coin_panel\""},
+        {"coin_label", true, "store.csb: no coin_label under \"coin_panel\""},
+    };
+    for (const auto& m : missing) {
+        SCOPED_TRACE(m.name);
+        clearLog();
+        Node* found = m.asText ? TabrelScene::findLayoutChild<ui::Text>(layout, m.name, "store.csb")
+                               : TabrelScene::findLayoutChild<Node>(layout, m.name, "store.csb");
+        EXPECT_EQ(found, nullptr);
+        EXPECT_EQ(countLogged(m.line), 1);
+    }
+    // No parent: whatever failed to load it has said so already.
+    clearLog();
+    EXPECT_EQ(TabrelScene::findLayoutChild<Node>(nullptr, "coin_label", "store.csb"), nullptr);
+    EXPECT_EQ(countLogged("store.csb"), 0);
 }
 
 TEST_F(TabrelSceneTest, AMissingOverlayLayoutLeavesAWorkingScreenWithoutIt) {

@@ -14,6 +14,7 @@
 #include "online/TabrelProfileManager.h"
 #include "online/UserProfile.h"
 #include "support/HeadlessTest.h"
+#include "support/RecordingTransport.h"
 
 #include <chrono>
 #include <functional>
@@ -21,19 +22,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-class RecordingTransport : public host::MessageTransport {
-public:
-    void sendToHost(const std::string& json) override { messages.push_back(json); }
-    int count(const std::string& name) const {
-        int n = 0;
-        for (const std::string& message : messages) {
-            n += message.find("\"" + name + "\"") != std::string::npos ? 1 : 0;
-        }
-        return n;
-    }
-    std::vector<std::string> messages;
-};
 
 class OnlineTest : public HeadlessTest {
 public:

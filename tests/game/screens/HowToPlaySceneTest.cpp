@@ -1,16 +1,14 @@
 #include "screens/HowToPlayScene.h"
+#include "ScreenTest.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "support/HeadlessTest.h"
 
 #include <cmath>
 #include <string>
 
 using engine::KeyCode;
 using engine::Node;
-using engine::Vec2;
 
 namespace {
 
@@ -30,27 +28,17 @@ constexpr double kCycleSeconds = 31;
 } // namespace
 
 // The tutorial pushed over a plain screen.
-class HowToPlaySceneTest : public HeadlessTest {
+class HowToPlaySceneTest : public ScreenTest<> {
 protected:
     void openTutorial() {
-        below_ = engine::Scene::create();
-        below_->addChild(engine::Layer::create());
-        director()->runWithScene(below_);
-        stepFrames(1);
-        director()->pushScene(HowToPlayScene::createScene());
+        pushOverPlainScreen<HowToPlayScene>();
         stepFrames(1);
         ASSERT_NE(tutorial(), nullptr) << "the tutorial is not the running scene";
         ASSERT_NE(tutorial()->getTutorialTimeline(), nullptr);
         elapsed_ = 0;
     }
 
-    HowToPlayScene* tutorial() const {
-        engine::Scene* running = director()->getRunningScene();
-        if (!running || running->getChildren().empty()) {
-            return nullptr;
-        }
-        return dynamic_cast<HowToPlayScene*>(running->getChildren().at(0));
-    }
+    HowToPlayScene* tutorial() const { return runningScreen<HowToPlayScene>(); }
 
     // Steps frames until the given seconds have passed since the tutorial was entered.
     void runUntil(double seconds) {
@@ -59,11 +47,6 @@ protected:
         elapsed_ += frames;
     }
 
-    bool closed() const {
-        return director()->getRunningScene() == below_ && director()->getSceneStackSize() == 1;
-    }
-
-    engine::Scene* below_ = nullptr;
     int elapsed_ = 0; // frames since the tutorial entered
 };
 
@@ -106,10 +89,9 @@ TEST_F(HowToPlaySceneTest, ItsBackButtonAndTheBackKeysPopIt) {
     openTutorial();
     Node* back = tutorial()->getLayout()->getChildByName("backbtn");
     ASSERT_NE(back, nullptr);
-    const engine::Size& size = back->getContentSize();
-    tap(back->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+    tapNode(back);
     stepFrames(1);
-    EXPECT_TRUE(closed());
+    EXPECT_TRUE(backOnPlainScreen());
 
     for (KeyCode key : {KeyCode::BACK, KeyCode::BACKSPACE}) {
         SCOPED_TRACE(static_cast<int>(key));
@@ -118,7 +100,7 @@ TEST_F(HowToPlaySceneTest, ItsBackButtonAndTheBackKeysPopIt) {
         ASSERT_NE(tutorial(), nullptr);
         pressKey(key);
         stepFrames(1);
-        EXPECT_TRUE(closed());
+        EXPECT_TRUE(backOnPlainScreen());
     }
 }
 
@@ -127,6 +109,6 @@ TEST_F(HowToPlaySceneTest, TwoBackPressesInOneFramePopOnlyTheTutorial) {
     tutorial()->onKeyReleased(KeyCode::BACK, nullptr);
     tutorial()->onKeyReleased(KeyCode::BACKSPACE, nullptr);
     stepFrames(2);
-    EXPECT_TRUE(closed());
+    EXPECT_TRUE(backOnPlainScreen());
     EXPECT_FALSE(director()->isEnded());
 }

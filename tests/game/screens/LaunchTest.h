@@ -6,12 +6,11 @@
 
 #include "engine/base/Config.h"
 #include "engine/net/HttpClient.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
+#include "game/screens/ScreenTest.h"
 #include "host/HostBridge.h"
 #include "online/TabrelProfileManager.h"
 #include "online/UserProfile.h"
-#include "support/HeadlessTest.h"
+#include "support/RecordingTransport.h"
 
 #include <chrono>
 #include <functional>
@@ -19,28 +18,14 @@
 #include <thread>
 #include <vector>
 
-// What the game sent to the host activity, as JSON texts.
-class SentToHost : public host::MessageTransport {
-public:
-    void sendToHost(const std::string& json) override { messages.push_back(json); }
-    int count(const std::string& name) const {
-        int n = 0;
-        for (const std::string& message : messages) {
-            n += message.find("\"" + name + "\"") != std::string::npos ? 1 : 0;
-        }
-        return n;
-    }
-    std::vector<std::string> messages;
-};
-
-class LaunchTest : public HeadlessTest {
+class LaunchTest : public ScreenTest<> {
 protected:
     static constexpr char kServer[] = "http://127.0.0.1:9/";
     // 38 characters, the form of the game's own.
     static constexpr char kSecret[] = "launch-tests:Kq7#vW2!pX9$rT4^mZ6&bN3*y";
 
     void SetUp() override {
-        HeadlessTest::SetUp();
+        ScreenTest::SetUp();
         host::HostBridge::setTransport(&sent_);
         UserProfile::resetForTests();
         TabrelProfileManager::resetForTests();
@@ -52,7 +37,7 @@ protected:
         UserProfile::resetForTests();
         TabrelProfileManager::resetForTests();
         host::HostBridge::setTransport(nullptr);
-        HeadlessTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     // Messages of that name sent to the host so far.
@@ -85,15 +70,6 @@ protected:
         return true;
     }
 
-    // The running scene's first layer as T; null when it is another class or during a
-    // transition.
-    template <typename T> T* runningScreen() const {
-        engine::Scene* running = director()->getRunningScene();
-        if (!running || running->getChildren().empty()) {
-            return nullptr;
-        }
-        return dynamic_cast<T*>(running->getChildren().at(0));
-    }
-
-    SentToHost sent_;
+    // What the game sent to the host activity.
+    RecordingTransport sent_;
 };

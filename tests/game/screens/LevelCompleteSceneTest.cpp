@@ -126,7 +126,7 @@ TEST_F(LevelCompleteSceneTest, TheNextButtonIsEnabledExactlyWhenTheCurrentStopsP
 
         tapNode(button("fowardbtn"));
         stepSeconds(0.5);
-        EXPECT_EQ(runningLayer<BustopSelect>() != nullptr, pinEnabled);
+        EXPECT_EQ(runningScreen<BustopSelect>() != nullptr, pinEnabled);
         EXPECT_EQ(logged("THIS LEVEL 3"), pinEnabled);
         clearLog();
         director()->reset();
@@ -179,7 +179,7 @@ TEST_F(LevelCompleteSceneTest, ReplayRidesTheSegmentBeforeTheCurrentStopAgain) {
         tapNode(child("replaybtn"));
         EXPECT_EQ(LevelManager::getInstance()->getCurrentBustop(), c.replayedFrom);
         stepSeconds(0.4); // the 0.25 s fade
-        auto* run = runningLayer<GamePlay>();
+        auto* run = runningScreen<GamePlay>();
         ASSERT_NE(run, nullptr) << "no new run";
         EXPECT_EQ(bustopNo, c.replayedFrom);
         EXPECT_EQ(director()->getSceneStackSize(), 1u) << "the run was replaced";
@@ -199,7 +199,7 @@ TEST_F(LevelCompleteSceneTest, NextAtAStopOpensTheSameDistrictsMapWithTheStopRea
     EXPECT_TRUE(logged("THIS LEVEL 2"));
     EXPECT_TRUE(run_->isScheduled(kRunTimerKey)) << "the road goes on under the fade";
     stepSeconds(0.5);
-    auto* map = runningLayer<BustopSelect>();
+    auto* map = runningScreen<BustopSelect>();
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(LevelManager::getInstance()->getCurrentLevel(), MUSHIN);
     Bustop* reached = BustopManager::getInstance()->getBustop(4);
@@ -219,7 +219,7 @@ TEST_F(LevelCompleteSceneTest, NextAfterADistrictStopsTheRunAndOpensTheNextDistr
     const int fired = runTimerFired_;
     stepSeconds(0.5);
     EXPECT_EQ(runTimerFired_, fired);
-    ASSERT_NE(runningLayer<BustopSelect>(), nullptr);
+    ASSERT_NE(runningScreen<BustopSelect>(), nullptr);
     EXPECT_EQ(LevelManager::getInstance()->getCurrentLevel(), LEKKI);
     EXPECT_EQ(BustopManager::getInstance()->getBustops().size(), 14u);
     EXPECT_EQ(director()->getSceneStackSize(), 1u);
@@ -229,9 +229,9 @@ TEST_F(LevelCompleteSceneTest, MenuPushesTheMainMenuOverTheRun) {
     completeStop(LEKKI, 5);
     tapNode(child("menubtn"));
     stepSeconds(0.2);
-    EXPECT_EQ(runningLayer<MainScene>(), nullptr) << "a 0.3 s fade";
+    EXPECT_EQ(runningScreen<MainScene>(), nullptr) << "a 0.3 s fade";
     stepSeconds(0.3);
-    ASSERT_NE(runningLayer<MainScene>(), nullptr);
+    ASSERT_NE(runningScreen<MainScene>(), nullptr);
     EXPECT_EQ(director()->getSceneStackSize(), 2u) << "the run stays underneath";
 }
 
@@ -247,9 +247,7 @@ TEST_F(LevelCompleteSceneTest, TheLeaderboardButtonLeavesTheScreenAsItIs) {
 TEST_F(LevelCompleteSceneTest, ButtonsActOnlyOnRelease) {
     completeStop(MARINA, 2);
     engine::Node* replay = child("replaybtn");
-    const engine::Size& size = replay->getContentSize();
-    const engine::Vec2 middle =
-        replay->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    const engine::Vec2 middle = centreOf(replay);
     touchDown(middle);
     stepSeconds(0.5);
     EXPECT_EQ(LevelManager::getInstance()->getCurrentBustop(), 3);

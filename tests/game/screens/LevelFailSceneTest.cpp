@@ -81,9 +81,9 @@ TEST_F(LevelFailSceneTest, TheStoreButtonPushesTheStoreOverTheRun) {
     stepSeconds(2);
     tapNode(layer->getStoreButton());
     stepSeconds(0.2);
-    EXPECT_EQ(runningLayer<StoreScene>(), nullptr) << "a 0.3 s fade";
+    EXPECT_EQ(runningScreen<StoreScene>(), nullptr) << "a 0.3 s fade";
     stepSeconds(0.3);
-    ASSERT_NE(runningLayer<StoreScene>(), nullptr);
+    ASSERT_NE(runningScreen<StoreScene>(), nullptr);
     EXPECT_EQ(director()->getSceneStackSize(), 2u) << "the run stays underneath";
 }
 
@@ -93,7 +93,7 @@ TEST_F(LevelFailSceneTest, ReplayRidesTheSameSegmentAgain) {
     tapNode(child("REPLAY"));
     EXPECT_EQ(LevelManager::getInstance()->getCurrentBustop(), 6);
     stepSeconds(0.4); // the 0.25 s fade
-    ASSERT_NE(runningLayer<GamePlay>(), nullptr) << "no new run";
+    ASSERT_NE(runningScreen<GamePlay>(), nullptr) << "no new run";
     EXPECT_EQ(bustopNo, 6);
     EXPECT_EQ(director()->getSceneStackSize(), 1u) << "the run was replaced";
 }
@@ -103,7 +103,7 @@ TEST_F(LevelFailSceneTest, MenuPushesTheMainMenuOverTheRun) {
     stepSeconds(1.5);
     tapNode(child("MENU"));
     stepSeconds(0.5);
-    ASSERT_NE(runningLayer<MainScene>(), nullptr);
+    ASSERT_NE(runningScreen<MainScene>(), nullptr);
     EXPECT_EQ(director()->getSceneStackSize(), 2u);
 }
 

@@ -1,11 +1,11 @@
 #include "../economy/EconomyTest.h"
+#include "ScreenTest.h"
 
 #include "app/TabrelScene.h"
 #include "economy/StoreScene.h"
 #include "engine/base/Clock.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PageView.h"
@@ -18,45 +18,18 @@
 
 using engine::KeyCode;
 using engine::Node;
-using engine::Vec2;
-
-namespace {
-
-// A plain screen standing for what the level select pushes.
-class PushedScreen : public engine::Layer {
-public:
-    static engine::Scene* createScene(std::string what) {
-        auto* layer = new PushedScreen();
-        layer->init();
-        layer->what = std::move(what);
-        engine::Scene* scene = engine::Scene::create();
-        scene->addChild(engine::autoreleased(layer));
-        return scene;
-    }
-    std::string what;
-};
-
-} // namespace
 
 // The level select pushed over a plain screen, its opening played out. The cards and the back
 // button push recorded stand-ins; the draw of the grenade panel is chosen by the test.
-class LevelSceneTest : public EconomyTest {
+class LevelSceneTest : public ScreenTest<EconomyTest> {
 protected:
     void SetUp() override {
-        EconomyTest::SetUp();
-        mapFactory_ = LevelScene::mapSceneFactory;
-        menuFactory_ = LevelScene::mainMenuSceneFactory;
-        LevelScene::mapSceneFactory = [this](LEVEL level) {
+        ScreenTest::SetUp();
+        replaceFactory(LevelScene::mapSceneFactory, [this](LEVEL level) {
             mapsOpened_.push_back(level);
-            return PushedScreen::createScene("map " + std::to_string(level));
-        };
-        LevelScene::mainMenuSceneFactory = [] { return PushedScreen::createScene("menu"); };
-    }
-
-    void TearDown() override {
-        LevelScene::mapSceneFactory = mapFactory_;
-        LevelScene::mainMenuSceneFactory = menuFactory_;
-        EconomyTest::TearDown();
+            return StandInScreen::createScene("map " + std::to_string(level));
+        });
+        standIn(LevelScene::mainMenuSceneFactory, "menu");
     }
 
     // Moves the driven clock to a second whose draw of 1..5 is (or is not) 1.
@@ -72,33 +45,16 @@ protected:
 
     void openLevels(bool grenade = false) {
         chooseGrenadeDraw(grenade);
-        engine::Scene* below = engine::Scene::create();
-        below->addChild(engine::Layer::create());
-        director()->runWithScene(below);
-        stepFrames(1);
-        director()->pushScene(LevelScene::createScene());
+        pushOverPlainScreen<LevelScene>();
         stepSeconds(1.0);
         ASSERT_NE(levels(), nullptr) << "the level select is not the running scene";
         ASSERT_NE(levels()->getPageView(), nullptr);
     }
 
-    LevelScene* levels() const { return runningLayer<LevelScene>(); }
-
-    template <typename T> T* runningLayer() const {
-        engine::Scene* running = director()->getRunningScene();
-        if (!running || running->getChildren().empty()) {
-            return nullptr;
-        }
-        return dynamic_cast<T*>(running->getChildren().at(0));
-    }
+    LevelScene* levels() const { return runningScreen<LevelScene>(); }
 
     // What the running scene is: a stand-in's name, "levels", or "" for anything else.
-    std::string running() const {
-        if (auto* pushed = runningLayer<PushedScreen>()) {
-            return pushed->what;
-        }
-        return levels() ? "levels" : "";
-    }
+    std::string running() const { return levels() ? "levels" : runningStandIn(); }
 
     Node* panel(int district) const {
         return levels()->getPageView()->getChildByName("level" + std::to_string(district + 1) +
@@ -111,11 +67,6 @@ protected:
     engine::ui::Button* lock(int district) const {
         return panel(district)->getChildByName<engine::ui::Button*>(
             "level" + std::to_string(district + 1) + "locked");
-    }
-
-    static Vec2 centreOf(const Node* node) {
-        const engine::Size& size = node->getContentSize();
-        return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
     }
 
     // Turns the paged view to the district's page at once.
@@ -136,8 +87,6 @@ protected:
         ASSERT_TRUE(levels()->isLockNoticeOpen());
     }
 
-    std::function<engine::Scene*(LEVEL)> mapFactory_;
-    std::function<engine::Scene*()> menuFactory_;
     std::vector<LEVEL> mapsOpened_;
 };
 
@@ -279,7 +228,7 @@ TEST_F(LevelSceneTest, TheOpenNoticeLeavesThePagesAndCardsUntouchable) {
 TEST_F(LevelSceneTest, TheStoreButtonPushesTheStoreAtOnce) {
     openLevels();
     tap(centreOf(levels()->getLayout()->getChildByName("storebutton")));
-    EXPECT_NE(runningLayer<StoreScene>(), nullptr) << "pushed without a transition";
+    EXPECT_NE(runningScreen<StoreScene>(), nullptr) << "pushed without a transition";
     pressKey(KeyCode::BACK);
     stepFrames(2);
     EXPECT_EQ(running(), "levels");
@@ -301,17 +250,16 @@ TEST_F(LevelSceneTest, ADrawOfOneShowsTheGrenadePanel) {
 }
 
 TEST_F(LevelSceneTest, TheShippedScreensAreTheFirstDistrictsMapAndTheMainMenu) {
-    LevelScene::mapSceneFactory = mapFactory_;
-    LevelScene::mainMenuSceneFactory = menuFactory_;
+    restoreFactories();
     engine::Config::getInstance().set("tabrel.baseUrl", "http://127.0.0.1:9/");
     openLevels();
     tap(centreOf(card(0)));
     stepSeconds(0.5);
-    EXPECT_NE(runningLayer<BustopSelect>(), nullptr);
+    EXPECT_NE(runningScreen<BustopSelect>(), nullptr);
     director()->popScene();
     stepSeconds(0.5);
     ASSERT_EQ(running(), "levels");
     pressKey(KeyCode::BACK);
     stepSeconds(0.5);
-    EXPECT_NE(runningLayer<MainScene>(), nullptr);
+    EXPECT_NE(runningScreen<MainScene>(), nullptr);
 }

@@ -5,29 +5,28 @@
 
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/RepeatForever.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "game/screens/ScreenTest.h"
 #include "levels/Bustop.h"
 #include "levels/BustopManager.h"
 #include "levels/BustopSelect.h"
 #include "levels/LevelManager.h"
-#include "support/HeadlessTest.h"
 
-class ResultsTest : public HeadlessTest {
+class ResultsTest : public ScreenTest<> {
 public:
     static constexpr char kRunTimerKey[] = "results-test-run-timer";
 
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
+        ScreenTest::SetUp();
         freshProcess();
     }
 
     void TearDown() override {
         director()->reset();
         freshProcess();
-        HeadlessTest::TearDown();
+        ScreenTest::TearDown();
     }
 
     // Call with no map running: a map tells the manager when it closes.
@@ -62,21 +61,6 @@ protected:
         LevelManager* catalogue = LevelManager::getInstance();
         catalogue->setCurrentBusstopCount(catalogue->getCurrentBustop() + 1);
         BustopManager::getInstance()->getBustop(catalogue->getCurrentBustop())->enable(true);
-    }
-
-    // The first layer of the running scene, once no transition is in between.
-    template <typename T> T* runningLayer() const {
-        engine::Scene* running = director()->getRunningScene();
-        if (!running || running->getChildren().empty()) {
-            return nullptr;
-        }
-        return dynamic_cast<T*>(running->getChildren().at(0));
-    }
-
-    // Taps the middle of a node, as it is drawn now.
-    void tapNode(const engine::Node* node) {
-        const engine::Size& size = node->getContentSize();
-        tap(node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
     }
 
     engine::Scene* runScene_ = nullptr;

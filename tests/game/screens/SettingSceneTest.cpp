@@ -1,88 +1,41 @@
 #include "screens/SettingScene.h"
+#include "ScreenTest.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Config.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/ui/Button.h"
 #include "screens/HowToPlayScene.h"
 #include "screens/MainScene.h"
-#include "support/HeadlessTest.h"
 
-#include <functional>
 #include <string>
 
 using engine::KeyCode;
 using engine::Node;
 using engine::Vec2;
 
-namespace {
-
-// A plain screen standing for what the settings push.
-class PushedScreen : public engine::Layer {
-public:
-    static engine::Scene* createScene(std::string what) {
-        auto* layer = new PushedScreen();
-        layer->init();
-        layer->what = std::move(what);
-        engine::Scene* scene = engine::Scene::create();
-        scene->addChild(engine::autoreleased(layer));
-        return scene;
-    }
-    std::string what;
-};
-
-} // namespace
-
 // The settings pushed over a plain screen; the menu and the tutorial they push are stand-ins.
-class SettingSceneTest : public HeadlessTest {
+class SettingSceneTest : public ScreenTest<> {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
-        menuFactory_ = SettingScene::mainMenuSceneFactory;
-        tutorialFactory_ = SettingScene::howToPlaySceneFactory;
-        SettingScene::mainMenuSceneFactory = [] { return PushedScreen::createScene("menu"); };
-        SettingScene::howToPlaySceneFactory = [] { return PushedScreen::createScene("tutorial"); };
-    }
-
-    void TearDown() override {
-        SettingScene::mainMenuSceneFactory = menuFactory_;
-        SettingScene::howToPlaySceneFactory = tutorialFactory_;
-        HeadlessTest::TearDown();
+        ScreenTest::SetUp();
+        standIn(SettingScene::mainMenuSceneFactory, "menu");
+        standIn(SettingScene::howToPlaySceneFactory, "tutorial");
     }
 
     void openSettings() {
-        engine::Scene* below = engine::Scene::create();
-        below->addChild(engine::Layer::create());
-        director()->runWithScene(below);
-        stepFrames(1);
-        director()->pushScene(SettingScene::createScene());
+        pushOverPlainScreen<SettingScene>();
         stepSeconds(0.5);
         ASSERT_NE(settings(), nullptr) << "the settings are not the running scene";
         ASSERT_NE(settings()->getLayout(), nullptr);
     }
 
-    template <typename T> T* runningLayer() const {
-        engine::Scene* running = director()->getRunningScene();
-        if (!running || running->getChildren().empty()) {
-            return nullptr;
-        }
-        return dynamic_cast<T*>(running->getChildren().at(0));
-    }
-    SettingScene* settings() const { return runningLayer<SettingScene>(); }
-    std::string running() const {
-        if (auto* pushed = runningLayer<PushedScreen>()) {
-            return pushed->what;
-        }
-        return settings() ? "settings" : "";
-    }
+    SettingScene* settings() const { return runningScreen<SettingScene>(); }
+    // What the running scene is: a stand-in's name, "settings", or "" for anything else.
+    std::string running() const { return settings() ? "settings" : runningStandIn(); }
 
-    static Vec2 centreOf(const Node* node) {
-        const engine::Size& size = node->getContentSize();
-        return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
-    }
     void press(const std::string& name) {
         Node* button = settings()->getLayout()->getChildByName(name);
         ASSERT_NE(button, nullptr) << name;
@@ -109,9 +62,6 @@ protected:
         return check ? settings()->getSoundCheck()->getNormalTextureName()
                      : settings()->getSoundUncheck()->getNormalTextureName();
     }
-
-    std::function<engine::Scene*()> menuFactory_;
-    std::function<engine::Scene*()> tutorialFactory_;
 };
 
 TEST_F(SettingSceneTest, TheSoundButtonsStandWhereTheLayoutMarksAndItsWidgetsAreHidden) {
@@ -233,14 +183,13 @@ TEST_F(SettingSceneTest, TheBackButtonFadesToTheMenuAndTheTutorialButtonPushesAt
 }
 
 TEST_F(SettingSceneTest, TheShippedScreensAreTheTutorialAndANewMainMenuThatSetsItsVolumes) {
-    SettingScene::mainMenuSceneFactory = menuFactory_;
-    SettingScene::howToPlaySceneFactory = tutorialFactory_;
+    restoreFactories();
     // Nothing the menu's profile client sends may leave this machine.
     engine::Config::getInstance().set("tabrel.baseUrl", "http://127.0.0.1:9/");
     stored()->setBool("sound", false);
     openSettings();
     press("titlepagehowtoplaybtn");
-    EXPECT_NE(runningLayer<HowToPlayScene>(), nullptr);
+    EXPECT_NE(runningScreen<HowToPlayScene>(), nullptr);
     pressKey(KeyCode::BACK);
     stepFrames(2);
     ASSERT_EQ(running(), "settings");
@@ -250,7 +199,7 @@ TEST_F(SettingSceneTest, TheShippedScreensAreTheTutorialAndANewMainMenuThatSetsI
     EXPECT_FLOAT_EQ(audio()->getBackgroundMusicVolume(), 0.5f);
     press("backbtn");
     stepSeconds(0.5);
-    ASSERT_NE(runningLayer<MainScene>(), nullptr);
+    ASSERT_NE(runningScreen<MainScene>(), nullptr);
     EXPECT_FLOAT_EQ(audio()->getEffectsVolume(), 0.5f);
     EXPECT_FLOAT_EQ(audio()->getBackgroundMusicVolume(), 0.3f);
 }
