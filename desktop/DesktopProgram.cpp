@@ -1,6 +1,7 @@
 #include "desktop/DesktopProgram.h"
 
 #include "app/AppDelegate.h"
+#include "autopilot/Autopilot.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/PauseOverlay.h"
 #include "desktop/ScriptPlayer.h"
@@ -67,6 +68,9 @@ struct DesktopProgram::State {
     std::unique_ptr<DesktopHost> host;
     std::optional<ScriptPlayer> player;
     std::unique_ptr<ScriptRecorder> recorder;
+    std::unique_ptr<Autopilot> autopilot;
+    // What the autopilot sent after the last frame, for the next one.
+    std::vector<InputEvent> autopilotInput;
     std::vector<std::string> pendingShots;
     bool quitRequested = false;
     bool fileError = false;
@@ -189,10 +193,6 @@ void DesktopProgram::paceFrame(double frameStart) {
 
 int DesktopProgram::run() {
     Log::setLevel(options_.logLevel);
-    if (options_.autopilot) {
-        Log::write(LogLevel::ERROR, "desktop", "--autopilot: the autopilot is not in the game yet");
-        return 2;
-    }
     if (options_.headless) {
         Clock::useDrivenTime();
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -261,6 +261,11 @@ int DesktopProgram::run() {
         return 2;
     }
 
+    if (options_.autopilot) {
+        state_->autopilot = std::make_unique<Autopilot>();
+        Log::write(LogLevel::INFO, "desktop", "autopilot: the rider plays itself");
+    }
+
     std::vector<InputEvent> events;
     double lastFrame = Clock::monotonicSeconds();
     long frame = 0;
@@ -277,6 +282,9 @@ int DesktopProgram::run() {
             }
             state_->quitRequested = state_->quitRequested || requests.quit;
         }
+        // The autopilot's keys and touches take the player's path: recorded, filtered, queued.
+        events.insert(events.end(), state_->autopilotInput.begin(), state_->autopilotInput.end());
+        state_->autopilotInput.clear();
         // Recorded as given, so a replay pauses where the session did.
         if (state_->recorder) {
             for (const InputEvent& event : events) {
@@ -296,6 +304,9 @@ int DesktopProgram::run() {
             director->mainLoopStep(dt > 0 ? dt
                                           : static_cast<float>(director->getAnimationInterval()));
         }
+        if (state_->autopilot) {
+            state_->autopilot->afterFrame(state_->autopilotInput);
+        }
         if (state_->quitRequested || (options_.frames > 0 && frame + 1 >= options_.frames)) {
             break;
         }
@@ -306,6 +317,10 @@ int DesktopProgram::run() {
     if (state_->recorder) {
         state_->recorder->recordQuit(frame);
         state_->recorder->flush();
+    }
+    if (state_->autopilot) {
+        Log::write(LogLevel::INFO, "desktop", "autopilot: %d bus stops reached",
+                   state_->autopilot->getStopsReached());
     }
     // The overlay's nodes go before the scene graph does.
     state_->pause.reset();

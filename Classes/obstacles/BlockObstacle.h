@@ -6,6 +6,9 @@
 
 class BlockObstacle : public BaseObstacle {
 public:
+    // Points above the lane's ground line a jumping rider's foot must be to clear the block.
+    static constexpr int kJumpClearance = 60;
+
     // Made by the obstacle manager; the caller owns the one reference.
     BlockObstacle();
 
@@ -23,8 +26,7 @@ public:
     bool showsLowerBarricade() const;
 
 private:
-    // Points above the lane's ground line.
-    int jumpClearance_ = 60;
+    int jumpClearance_ = kJumpClearance;
     // A child the size of the block's picture ("block_lower.png"), owned by the child list.
     engine::Sprite* lowerBarricade_ = nullptr;
 };

@@ -167,6 +167,8 @@ public:
     const std::string& getScoreText() const { return scoreText_; }
     const std::vector<engine::ui::Button*>& getHudButtons() const { return hudButtons_; }
     const engine::RefVector<PowerUpManager>& getPlacedPowerUps() const { return placedPowerUps_; }
+    // The run's coins, in the coin manager's order (the autopilot reads them every frame).
+    const engine::RefVector<Coin>& getCoinPool() const { return coinPool_; }
     const engine::RefVector<engine::ParticleSystem>& getExplosions() const { return explosions_; }
     engine::ProgressBar* getAmmoBar() const { return ammoBar_; }
     engine::ParticleSystem* getShotEffect() const { return shotEffect_; }

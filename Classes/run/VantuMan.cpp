@@ -232,9 +232,9 @@ void VantuMan::startGroundLaneChange(bool up, float groundY, RunLayer* layer) {
     const int lane = targetLane_;
     ActionInterval* animation = up ? upAnimation_.get() : downAnimation_.get();
     auto* change = Spawn::create({
-        MoveTo::create(0.15f, Vec2(getPositionX(), groundY)),
+        MoveTo::create(kLaneMoveTime, Vec2(getPositionX(), groundY)),
         Sequence::create({animation, CallFunc::create([this, lane] { driveStraight(lane); })}),
-        Sequence::create({DelayTime::create(0.005f), CallFunc::create([this, layer] {
+        Sequence::create({DelayTime::create(kLaneReorderDelay), CallFunc::create([this, layer] {
                               if (layer && getParent() == layer)
                                   layer->reorderChild(this, depthFor(getPositionY()));
                           })}),
@@ -249,18 +249,19 @@ void VantuMan::startFlightLaneChange(bool up, float top) {
     targetLane_ = currentLane_ + (up ? 1 : -1);
     const int lane = targetLane_;
     auto* across = Sequence::create(
-        {MoveTo::create(0.15f, Vec2(getPositionX(), top)), CallFunc::create([this, lane] {
+        {MoveTo::create(kFlightMoveTime, Vec2(getPositionX(), top)), CallFunc::create([this, lane] {
              if (Node* parent = getParent())
                  parent->reorderChild(this, kFlightZ);
              currentLane_ = lane;
          })});
     across->setTag(kLaneChangeTag);
     runAction(across);
-    runAction(Sequence::create({DelayTime::create(0.328125f),
-                                MoveBy::create(0.13125f, Vec2(0, -kJumpHeight)),
+    runAction(Sequence::create({DelayTime::create(kFlightFallDelay),
+                                MoveBy::create(kFlightFallTime, Vec2(0, -kJumpHeight)),
                                 CallFunc::create([this, lane] { driveStraight(lane); })}));
     // Straightens the jump's tilt.
-    runAction(Sequence::create({DelayTime::create(0.02f), RotateBy::create(0.002f, 15)}));
+    runAction(Sequence::create(
+        {DelayTime::create(kFlightUntiltDelay), RotateBy::create(kFlightUntiltTime, -kJumpTilt)}));
 }
 
 void VantuMan::jump() {
@@ -269,18 +270,19 @@ void VantuMan::jump() {
     stopAllActionsByTag(kAnimationTag);
     runAction(Sequence::create({
         CallFunc::create([this] { state_ = STATE_JUMP_RISE; }),
-        MoveBy::create(0.2625f, Vec2(0, kJumpHeight)),
+        MoveBy::create(kJumpRiseTime, Vec2(0, kJumpHeight)),
         CallFunc::create([this] { state_ = STATE_JUMP_TOP; }),
-        DelayTime::create(0.65625f),
-        MoveBy::create(0.13125f, Vec2(0, -kJumpHeight)),
+        DelayTime::create(kJumpHangTime),
+        MoveBy::create(kJumpFallTime, Vec2(0, -kJumpHeight)),
         CallFunc::create([this] {
             driveStraight(currentLane_);
             AudioEngine::getInstance()->playEffect("bike_land.aac");
         }),
     }));
     runAction(jumpAnimation_.get());
-    runAction(Sequence::create({RotateBy::create(0.2625f, -15), DelayTime::create(0.721875f),
-                                RotateBy::create(0.065625f, 15)}));
+    runAction(Sequence::create({RotateBy::create(kJumpRiseTime, kJumpTilt),
+                                DelayTime::create(kJumpTiltHold),
+                                RotateBy::create(kJumpUntiltTime, -kJumpTilt)}));
 }
 
 void VantuMan::crash() {
@@ -360,18 +362,27 @@ void VantuMan::update(float dt) {
 }
 
 Rect VantuMan::getCollisionArea() const {
-    const Rect box = getBoundingBox();
-    const Size& size = getContentSize();
+    return collisionAreaFor(getBoundingBox(), getContentSize());
+}
+
+Rect VantuMan::getHeadCollisionArea() const {
+    return headCollisionAreaFor(getBoundingBox(), getContentSize());
+}
+
+Rect VantuMan::collisionAreaFor(const Rect& box, const Size& size) {
     const double left = static_cast<double>(box.getMinX());
     return Rect(static_cast<float>(left + 0.35 * left), box.getMinY(), 0.85f * size.width,
                 0.35f * size.height);
 }
 
-Rect VantuMan::getHeadCollisionArea() const {
-    const Rect box = getBoundingBox();
-    const Size& size = getContentSize();
+Rect VantuMan::headCollisionAreaFor(const Rect& box, const Size& size) {
     return Rect(box.getMidX() + 0.125f * size.width, box.getMidY(), 0.25f * size.width,
                 0.5f * size.height);
+}
+
+float VantuMan::getLaneChangeTime(bool up) const {
+    const ActionInterval* animation = up ? upAnimation_.get() : downAnimation_.get();
+    return animation ? animation->getDuration() : 0;
 }
 
 void VantuMan::forceReset(ActionInterval* action) {

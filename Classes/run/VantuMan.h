@@ -32,6 +32,24 @@ public:
     // The grenades' node tag.
     static constexpr int kGrenadeTag = 3;
 
+    // Seconds of the movements (the autopilot's rider model replays them with the same values).
+    // A jump: rise, hang at the top, fall; its tilt back and forth around them.
+    static constexpr float kJumpRiseTime = 0.2625f;
+    static constexpr float kJumpHangTime = 0.65625f;
+    static constexpr float kJumpFallTime = 0.13125f;
+    static constexpr float kJumpTilt = -15; // degrees, during the rise
+    static constexpr float kJumpTiltHold = 0.721875f;
+    static constexpr float kJumpUntiltTime = 0.065625f;
+    // A lane change on the ground (the animation, not the move, ends it).
+    static constexpr float kLaneMoveTime = 0.15f;
+    static constexpr float kLaneReorderDelay = 0.005f;
+    // A lane change at the top of a jump: across, then the fall starts after the wait.
+    static constexpr float kFlightMoveTime = 0.15f;
+    static constexpr float kFlightFallDelay = 0.328125f;
+    static constexpr float kFlightFallTime = 0.13125f;
+    static constexpr float kFlightUntiltDelay = 0.02f;
+    static constexpr float kFlightUntiltTime = 0.002f;
+
     // Movement states.
     enum State {
         STATE_MOVING_UP = 0,
@@ -83,6 +101,12 @@ public:
     // Parent space, computed on each call from the bounding box and the unscaled content size.
     engine::Rect getCollisionArea() const;
     engine::Rect getHeadCollisionArea() const;
+    // The same rectangles for a bounding box and content size of the caller's (a predicted
+    // rider).
+    static engine::Rect collisionAreaFor(const engine::Rect& box, const engine::Size& size);
+    static engine::Rect headCollisionAreaFor(const engine::Rect& box, const engine::Size& size);
+    // Seconds a ground lane change lasts: its animation in the current look.
+    float getLaneChangeTime(bool up) const;
 
     // Runs a recovery action (a blink) and then restores the drive animation; a lane change in
     // progress carries on to its lane.

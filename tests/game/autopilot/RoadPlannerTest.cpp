@@ -1,0 +1,124 @@
+// The road planner on small roads built by hand in a quiet run, whose answers are worked out
+// from the obstacles' rules, and then carried out with real key presses on the real run.
+#include "autopilot/RoadPlanner.h"
+#include "game/run/GamePlayTest.h"
+
+#include "engine/events/InputEvent.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Input = RiderModel::Input;
+using Move = RiderModel::Move;
+
+class RoadPlannerTest : public GamePlayTest {
+protected:
+    RoadPlanner::Plan planFromHere(int window = 110) {
+        model_ = std::make_unique<RiderModel>(
+            RiderModel::forRider(*rider(), LevelManager::getInstance()->getNoOfLanes()));
+        RoadSnapshot road;
+        road.capture(*run_);
+        RoadPlanner::Options options;
+        options.window = window;
+        RoadPlanner planner(options);
+        RoadPlanner::Plan plan;
+        const RiderModel::Phase start{Move::DRIVE, static_cast<int8_t>(rider()->getCurrentLane()),
+                                      0};
+        planner.plan(*model_, start, road, plan);
+        return plan;
+    }
+
+    // The plan's keys at their frames, then more frames; whether the rider is still riding.
+    bool ride(const RoadPlanner::Plan& plan, int frames) {
+        size_t next = 0;
+        for (int frame = 1; frame <= frames; ++frame) {
+            if (next < plan.inputs.size() && plan.inputs[next].frame == frame) {
+                const Input input = plan.inputs[next++].input;
+                engine::InputEvent key;
+                key.type = engine::InputEvent::Type::KEY_DOWN;
+                key.key = input == Input::JUMP ? engine::KeyCode::SPACE
+                          : input == Input::UP ? engine::KeyCode::UP_ARROW
+                                               : engine::KeyCode::DOWN_ARROW;
+                director()->queueInput(key);
+                key.type = engine::InputEvent::Type::KEY_UP;
+                director()->queueInput(key);
+            }
+            stepFrames(1);
+            if (run_->isRunEnding())
+                return false;
+        }
+        return true;
+    }
+
+    std::unique_ptr<RiderModel> model_;
+};
+
+TEST_F(RoadPlannerTest, DrumAheadInTheRidersLaneIsPassedWithOneInput) {
+    startQuietRun(MUSHIN);
+    ASSERT_EQ(rider()->getCurrentLane(), 1);
+    placeObstacle(OBSTACLE_BARREL, 1, 1100);
+    // Riding on is a crash: the sequence without input is not safe.
+    const RoadPlanner::Plan plan = planFromHere();
+    ASSERT_TRUE(plan.safe);
+    ASSERT_EQ(plan.inputs.size(), 1u);
+    EXPECT_NE(plan.inputs[0].input, Input::NONE);
+    EXPECT_TRUE(ride(plan, 150));
+}
+
+TEST_F(RoadPlannerTest, RowOfDrumsLongerThanAJumpIsALaneChange) {
+    startQuietRun(MARINA);
+    ASSERT_EQ(rider()->getCurrentLane(), 0);
+    // Ten drums 200 points apart: 1,800 points of road, more than a jump's 63 frames cover at
+    // 20 points a frame, so a jump lands among them. The other lane is the way.
+    for (int i = 0; i < 5; ++i) {
+        placeObstacle(OBSTACLE_BARREL, 0, 1000.0f + 400.0f * static_cast<float>(i));
+        placeObstacle(OBSTACLE_TIRE, 0, 1200.0f + 400.0f * static_cast<float>(i));
+    }
+    const RoadPlanner::Plan plan = planFromHere(140);
+    ASSERT_TRUE(plan.safe);
+    ASSERT_EQ(plan.inputs.size(), 1u);
+    EXPECT_EQ(plan.inputs[0].input, Input::UP);
+    EXPECT_TRUE(ride(plan, 170));
+}
+
+TEST_F(RoadPlannerTest, PotholeAcrossAllLanesIsJumpedInTime) {
+    startQuietRun(MUSHIN);
+    for (int lane = 0; lane < 3; ++lane)
+        placeObstacle(OBSTACLE_POTHOLE, lane, 1300);
+    const RoadPlanner::Plan plan = planFromHere();
+    ASSERT_TRUE(plan.safe);
+    ASSERT_EQ(plan.inputs.size(), 1u);
+    EXPECT_EQ(plan.inputs[0].input, Input::JUMP);
+    EXPECT_TRUE(ride(plan, 150)) << "the jump started in time";
+}
+
+TEST_F(RoadPlannerTest, PotholeUnderTheRiderInEveryLaneHasNoEscape) {
+    startQuietRun(MUSHIN);
+    const engine::Rect body = rider()->getCollisionArea();
+    for (int lane = 0; lane < 3; ++lane) {
+        BaseObstacle* hole = placeObstacle(OBSTACLE_POTHOLE, lane, 1000);
+        // Its ground area starting just inside the rider's body: the next test is a fall.
+        const engine::Rect area = hole->updateGroundCollisionArea();
+        hole->setPositionX(hole->getPositionX() + body.getMinX() + 5 - area.getMinX());
+    }
+    const RoadPlanner::Plan plan = planFromHere();
+    EXPECT_FALSE(plan.safe);
+    EXPECT_EQ(plan.hit, CollisionRules::Hit::FALL);
+    EXPECT_LT(plan.survivedFrames, 2);
+    EXPECT_FALSE(ride(plan, 30)) << "and the real run falls";
+}
+
+TEST_F(RoadPlannerTest, RampInTheRidersLaneLaunchesTheModelToo) {
+    startQuietRun(MARINA);
+    // The ramp throws the rider onto the pothole row's far side only if the model knows the
+    // launch; riding on without input must be what the plan does.
+    placeObstacle(OBSTACLE_RAMP, 0, 900);
+    placeObstacle(OBSTACLE_POTHOLE, 1, 1500);
+    const RoadPlanner::Plan plan = planFromHere(80);
+    ASSERT_TRUE(plan.safe);
+    EXPECT_TRUE(plan.inputs.empty());
+    EXPECT_TRUE(ride(plan, 100));
+}
+
+} // namespace
