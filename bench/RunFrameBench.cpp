@@ -130,7 +130,7 @@ bool startBusyRun() {
 void BM_LekkiRunFrame(benchmark::State& state) {
     prepareOnce();
     Director* director = Director::getInstance();
-    long allocations = 0, onScreen = 0, frames = 0, restarts = 0;
+    long allocations = 0, allocatingFrames = 0, onScreen = 0, frames = 0, restarts = 0;
     while (!startBusyRun())
         ++restarts;
     for (auto _ : state) {
@@ -141,6 +141,7 @@ void BM_LekkiRunFrame(benchmark::State& state) {
         if (layer && !layer->isRunEnding()) {
             // The crash frame starts the crash and its overlay: not a steady-state frame.
             allocations += made;
+            allocatingFrames += made > 0 ? 1 : 0;
             onScreen += objectsOnScreen();
             ++frames;
             continue;
@@ -154,8 +155,11 @@ void BM_LekkiRunFrame(benchmark::State& state) {
     const double counted = frames > 0 ? static_cast<double>(frames) : 1.0;
 #ifdef VV_COUNT_ALLOCATIONS
     state.counters["allocs/frame"] = static_cast<double>(allocations) / counted;
+    // Steady frames are meant to allocate nothing: the share that still does, in percent.
+    state.counters["allocating %"] = 100.0 * static_cast<double>(allocatingFrames) / counted;
 #else
     (void)allocations;
+    (void)allocatingFrames;
 #endif
     state.counters["on screen"] = static_cast<double>(onScreen) / counted;
     state.counters["runs"] = static_cast<double>(restarts + 1);

@@ -71,6 +71,8 @@ struct DesktopProgram::State {
     std::unique_ptr<Autopilot> autopilot;
     // What the autopilot sent after the last frame, for the next one.
     std::vector<InputEvent> autopilotInput;
+    // Stops reached by autopilots a script has switched off.
+    int autopilotStops = 0;
     std::vector<std::string> pendingShots;
     bool quitRequested = false;
     bool fileError = false;
@@ -191,6 +193,18 @@ void DesktopProgram::paceFrame(double frameStart) {
     }
 }
 
+void DesktopProgram::switchAutopilot(int on, std::vector<InputEvent>& events) {
+    if (on == 1 && !state_->autopilot) {
+        state_->autopilot = std::make_unique<Autopilot>();
+        Log::write(LogLevel::INFO, "desktop", "autopilot: on");
+    } else if (on == 0 && state_->autopilot) {
+        state_->autopilot->letGo(events);
+        state_->autopilotStops += state_->autopilot->getStopsReached();
+        state_->autopilot.reset();
+        Log::write(LogLevel::INFO, "desktop", "autopilot: off");
+    }
+}
+
 int DesktopProgram::run() {
     Log::setLevel(options_.logLevel);
     if (options_.headless) {
@@ -272,6 +286,7 @@ int DesktopProgram::run() {
     for (; !director->isEnded(); ++frame) {
         double frameStart = Clock::monotonicSeconds();
         events.clear();
+        int autopilotSwitch = -1;
         if (state_->window) {
             state_->window->pollEvents(events, director->getView());
         }
@@ -281,10 +296,12 @@ int DesktopProgram::run() {
                 saveScreenshot(file);
             }
             state_->quitRequested = state_->quitRequested || requests.quit;
+            autopilotSwitch = requests.autopilot;
         }
         // The autopilot's keys and touches take the player's path: recorded, filtered, queued.
         events.insert(events.end(), state_->autopilotInput.begin(), state_->autopilotInput.end());
         state_->autopilotInput.clear();
+        switchAutopilot(autopilotSwitch, events);
         // Recorded as given, so a replay pauses where the session did.
         if (state_->recorder) {
             for (const InputEvent& event : events) {
@@ -318,9 +335,10 @@ int DesktopProgram::run() {
         state_->recorder->recordQuit(frame);
         state_->recorder->flush();
     }
-    if (state_->autopilot) {
+    if (state_->autopilot || state_->autopilotStops > 0) {
         Log::write(LogLevel::INFO, "desktop", "autopilot: %d bus stops reached",
-                   state_->autopilot->getStopsReached());
+                   state_->autopilotStops +
+                       (state_->autopilot ? state_->autopilot->getStopsReached() : 0));
     }
     // The overlay's nodes go before the scene graph does.
     state_->pause.reset();

@@ -5,8 +5,11 @@
 
 #include "desktop/CommandLine.h"
 
+#include "engine/events/InputEvent.h"
+
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace desktop {
 
@@ -25,6 +28,9 @@ private:
     bool loadScript(std::string& error);
     void saveScreenshot(const std::string& file);
     void paceFrame(double frameStart);
+    // A script's "autopilot on|off" (1, 0; -1 leaves it): a new autopilot takes the rider, or
+    // the one riding lets go of what it holds (into this frame's events) and hands it back.
+    void switchAutopilot(int on, std::vector<engine::InputEvent>& events);
 
     Options options_;
     struct State;

@@ -159,6 +159,15 @@ bool parseCommand(std::string_view rest, ScriptCommand& command, std::string& er
         }
         return true;
     }
+    if (name == "autopilot") {
+        command.kind = ScriptCommand::Kind::AUTOPILOT;
+        if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) {
+            error = "autopilot: expected on or off, got " + quoted(rest);
+            return false;
+        }
+        command.on = args[0] == "on";
+        return true;
+    }
     if (name == "quit") {
         command.kind = ScriptCommand::Kind::QUIT;
         if (!args.empty()) {
@@ -168,7 +177,7 @@ bool parseCommand(std::string_view rest, ScriptCommand& command, std::string& er
         return true;
     }
     error = "unknown command " + quoted(name) +
-            " (expected tap, swipe, touch, key, screenshot or quit)";
+            " (expected tap, swipe, touch, key, screenshot, autopilot or quit)";
     return false;
 }
 
@@ -235,6 +244,8 @@ std::string formatScriptCommand(const ScriptCommand& command) {
         return text + "key " + nameOf(kKeys, command.key);
     case ScriptCommand::Kind::SCREENSHOT:
         return text + "screenshot " + command.file;
+    case ScriptCommand::Kind::AUTOPILOT:
+        return text + (command.on ? "autopilot on" : "autopilot off");
     case ScriptCommand::Kind::QUIT:
         return text + "quit";
     }

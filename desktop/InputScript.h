@@ -1,6 +1,7 @@
 // The input-script format read by --script and written by --record: one command a line,
 // "FRAME tap X Y", "FRAME swipe up", "FRAME touch down X Y", "FRAME key back", "FRAME screenshot
-// FILE", "FRAME quit". ScriptPlayer turns the commands into input; ScriptRecorder writes them.
+// FILE", "FRAME autopilot on|off", "FRAME quit". ScriptPlayer turns the commands into input;
+// ScriptRecorder writes them.
 #pragma once
 
 #include "engine/base/Vec2.h"
@@ -12,7 +13,7 @@
 namespace desktop {
 
 struct ScriptCommand {
-    enum class Kind { TAP, SWIPE, TOUCH, KEY, SCREENSHOT, QUIT };
+    enum class Kind { TAP, SWIPE, TOUCH, KEY, SCREENSHOT, AUTOPILOT, QUIT };
     enum class Direction { UP, DOWN, LEFT, RIGHT };
     enum class Phase { DOWN, MOVE, UP };
 
@@ -23,6 +24,7 @@ struct ScriptCommand {
     Phase phase = Phase::DOWN;                   // TOUCH
     engine::KeyCode key = engine::KeyCode::NONE; // KEY: one of the keys scriptKeyName() knows
     std::string file;                            // SCREENSHOT: may contain spaces
+    bool on = false;                             // AUTOPILOT: hands the rider to it, or back
     int line = 0;                                // where it was read, 1-based; 0 if not read
 
     bool operator==(const ScriptCommand&) const = default;

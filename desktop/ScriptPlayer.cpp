@@ -60,6 +60,7 @@ ScriptPlayer::ScriptPlayer(const std::vector<ScriptCommand>& commands) {
             addKey(f + 1, InputEvent::Type::KEY_UP, command.key);
             break;
         case ScriptCommand::Kind::SCREENSHOT:
+        case ScriptCommand::Kind::AUTOPILOT:
         case ScriptCommand::Kind::QUIT:
             requests_.push_back(command);
             lastFrame_ = std::max(lastFrame_, f);
@@ -103,10 +104,16 @@ ScriptPlayer::Requests ScriptPlayer::play(long frame, std::vector<InputEvent>& e
                                     [](const ScriptCommand& c, long f) { return c.frame < f; });
     for (; request != requests_.end() && request->frame == frame; ++request) {
         const ScriptCommand& command = *request;
-        if (command.kind == ScriptCommand::Kind::SCREENSHOT) {
+        switch (command.kind) {
+        case ScriptCommand::Kind::SCREENSHOT:
             requests.screenshots.push_back(command.file);
-        } else {
+            break;
+        case ScriptCommand::Kind::AUTOPILOT:
+            requests.autopilot = command.on ? 1 : 0;
+            break;
+        default:
             requests.quit = true;
+            break;
         }
     }
     return requests;

@@ -16,6 +16,8 @@ public:
     struct Requests {
         std::vector<std::string> screenshots; // files to write once the frame is drawn
         bool quit = false;                    // quit after the screenshots are taken
+        // The autopilot from this frame on: 1 on, 0 off, -1 no change (the last line wins).
+        int autopilot = -1;
 
         bool operator==(const Requests&) const = default;
     };

@@ -65,13 +65,19 @@ void Autopilot::tap(Node& target, std::vector<InputEvent>& events) {
     touchHeld_ = true;
 }
 
+void Autopilot::letGo(std::vector<InputEvent>& events) {
+    if (!touchHeld_)
+        return;
+    InputEvent up;
+    up.type = InputEvent::Type::TOUCH_UP;
+    up.location = touchAt_;
+    events.push_back(up);
+    touchHeld_ = false;
+}
+
 void Autopilot::afterFrame(std::vector<InputEvent>& events) {
     if (touchHeld_) {
-        InputEvent up;
-        up.type = InputEvent::Type::TOUCH_UP;
-        up.location = touchAt_;
-        events.push_back(up);
-        touchHeld_ = false;
+        letGo(events);
         return;
     }
     if (stopped_)

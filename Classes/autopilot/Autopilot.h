@@ -37,6 +37,8 @@ public:
 
     // Call after each frame: appends the input due at the start of the next frame.
     void afterFrame(std::vector<engine::InputEvent>& events);
+    // Before it is dropped: appends the release of a touch it still holds (a tap's second half).
+    void letGo(std::vector<engine::InputEvent>& events);
 
     // Bus stops arrived at so far.
     int getStopsReached() const { return stopsReached_; }

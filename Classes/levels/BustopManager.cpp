@@ -84,6 +84,12 @@ void BustopManager::initBustops() {
     engine::Log::write(engine::LogLevel::INFO, "main", "NO of BUSTOPS::: %d", count);
 
     positions_.clear();
+    // The action manager keeps the target of a running action: a bouncing pin no map holds
+    // would outlive the list. A map's cleanup stops the bounce of the pins it holds.
+    for (Bustop* pin : bustops_) {
+        if (pin->getParent() == nullptr)
+            pin->stopAllActions();
+    }
     bustops_.clear();
 
     const LEVEL level = catalogue_->getCurrentLevel();

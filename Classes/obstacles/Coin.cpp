@@ -14,6 +14,7 @@
 #include "engine/scene/Director.h"
 
 #include <cstdio>
+#include <string>
 
 using namespace engine;
 
@@ -50,6 +51,13 @@ bool Coin::init() {
     spin->setDelayPerUnit(kSpinDelay);
     spin->setRestoreOriginalFrame(true);
     spinAction_ = RepeatForever::create(Animate::create(spin));
+
+    // Made once and run again for every placement: a coin comes into view every few frames.
+    displayedAction_ = Sequence::create({CallFunc::create([this] {
+        static const std::string name(kDisplayedEvent);
+        Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+            name, static_cast<void*>(this));
+    })});
     return true;
 }
 
@@ -69,10 +77,7 @@ void Coin::stopAnimation() {
 void Coin::checkDisplayed(const Rect&) {
     displayed_ = true;
     // Sent from an action so that it reaches the run layer outside the manager's loop.
-    runAction(Sequence::create({CallFunc::create([this] {
-        Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-            kDisplayedEvent, static_cast<void*>(this));
-    })}));
+    runAction(displayedAction_.get());
 }
 
 void Coin::checkPickup(VantuMan*) {

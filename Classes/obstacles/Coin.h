@@ -60,4 +60,5 @@ private:
     bool picked_ = false;
     bool displayed_ = false;
     engine::RefPtr<engine::ActionInterval> spinAction_;
+    engine::RefPtr<engine::Action> displayedAction_;
 };

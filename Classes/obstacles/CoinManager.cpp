@@ -69,7 +69,7 @@ void CoinManager::placeLayout(size_t index) {
     }
     const int lanes = levels->getNoOfLanes();
     const Size screen = Util::screenSize();
-    const Layout layout = coinLayouts_[index];
+    const Layout& layout = coinLayouts_[index];
 
     for (const Vec2& point : layout) {
         size_t j = 0;

@@ -42,6 +42,8 @@ TEST(InputScript, ReadsEveryCommandAndSkipsBlankAndCommentLines) {
                              "34 key space\n"
                              "35 key p\n"
                              "40 screenshot shots/after the crash #1.png  \n"
+                             "40 autopilot on\n"
+                             "40 autopilot  off \n"
                              "40 quit";
     std::vector<ScriptCommand> commands;
     std::string error;
@@ -70,7 +72,10 @@ TEST(InputScript, ReadsEveryCommandAndSkipsBlankAndCommentLines) {
     }
     expected.push_back(make(40, Kind::SCREENSHOT, 15));
     expected.back().file = "shots/after the crash #1.png";
-    expected.push_back(make(40, Kind::QUIT, 16));
+    expected.push_back(make(40, Kind::AUTOPILOT, 16));
+    expected.back().on = true;
+    expected.push_back(make(40, Kind::AUTOPILOT, 17));
+    expected.push_back(make(40, Kind::QUIT, 18));
 
     ASSERT_EQ(commands.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -124,6 +129,9 @@ TEST(InputScript, RefusesABadLineWithItsLineNumberAndReason) {
         {"10 screenshot", "1: screenshot: missing file name"},
         {"10 screenshot   \t", "1: screenshot: missing file name"},
         {"10 quit now", "1: quit: takes nothing after it"},
+        {"10 autopilot", "1: autopilot: expected on or off, got ''"},
+        {"10 autopilot yes", "1: autopilot: expected on or off, got 'yes'"},
+        {"10 autopilot on off", "1: autopilot: expected on or off"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -155,6 +163,9 @@ TEST(InputScript, AFormattedCommandReadsBackTheSame) {
     commands.back().key = KeyCode::BACKSPACE;
     commands.push_back(make(9, Kind::SCREENSHOT, 0));
     commands.back().file = "out dir/frame 9.png";
+    commands.push_back(make(9, Kind::AUTOPILOT, 0));
+    commands.back().on = true;
+    commands.push_back(make(10, Kind::AUTOPILOT, 0));
     commands.push_back(make(10, Kind::QUIT, 0));
 
     std::string text;

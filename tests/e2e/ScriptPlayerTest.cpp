@@ -122,6 +122,17 @@ TEST(ScriptPlayer, ReportsScreenshotsAndQuitOnTheirFrameOnly) {
     EXPECT_EQ(player.lastFrame(), 45);
 }
 
+TEST(ScriptPlayer, HandsTheRiderToTheAutopilotAndBackOnTheirFramesTheLastLineWinning) {
+    const ScriptPlayer player =
+        playerFor("10 autopilot on\n20 autopilot off\n20 autopilot on\n30 autopilot off\n");
+    std::vector<InputEvent> events;
+    const int expected[][2] = {{9, -1}, {10, 1}, {11, -1}, {20, 1}, {30, 0}, {31, -1}};
+    for (const auto& [frame, autopilot] : expected)
+        EXPECT_EQ(player.play(frame, events).autopilot, autopilot) << "frame " << frame;
+    EXPECT_TRUE(events.empty()) << "the autopilot itself sends the input";
+    EXPECT_EQ(player.lastFrame(), 30);
+}
+
 TEST(ScriptPlayer, AnsweringAFrameAgainGivesTheSameEventsAndKeepsWhatTheCallerHad) {
     const ScriptPlayer player = playerFor("2 tap 3 4\n");
     std::vector<InputEvent> events(1); // the window's own event of this frame

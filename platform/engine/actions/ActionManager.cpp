@@ -78,6 +78,38 @@ ActionManager::Element* ActionManager::find(const Node* target) const {
     return nullptr;
 }
 
+void ActionManager::keepSpareElement(std::unique_ptr<Element> element) {
+    // A few cover the nodes that gain and lose their actions from frame to frame. Keeping all of
+    // a finished scene's would give nodes made later elements far from them in memory, and
+    // update() would walk them more slowly.
+    if (spareElements_.size() < kSpareElements) {
+        element->paused = false;
+        spareElements_.push_back(std::move(element));
+    }
+}
+
+std::unique_ptr<ActionManager::Element> ActionManager::takeSpareElement() {
+    if (spareElements_.empty()) {
+        return std::make_unique<Element>();
+    }
+    std::unique_ptr<Element> element = std::move(spareElements_.back());
+    spareElements_.pop_back();
+    return element;
+}
+
+std::vector<Action*> ActionManager::borrowActionList() {
+    std::vector<Action*> list;
+    list.swap(spareActions_);
+    return list;
+}
+
+void ActionManager::returnActionList(std::vector<Action*>& list) {
+    list.clear();
+    if (list.capacity() > spareActions_.capacity()) {
+        list.swap(spareActions_);
+    }
+}
+
 void ActionManager::removeElementIfEmpty(Element* element) {
     if (!element || updating_ > 0) {
         return; // update() sweeps when it ends
@@ -91,7 +123,8 @@ void ActionManager::removeElementIfEmpty(Element* element) {
     std::unique_ptr<Element> gone = std::move(*it);
     elements_.erase(it);
     // Last: the node may be destroyed here, and its destructor calls back into the manager.
-    gone->target->release();
+    std::exchange(gone->target, nullptr)->release();
+    keepSpareElement(std::move(gone));
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -112,7 +145,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 
     Element* element = find(target);
     if (!element) {
-        elements_.push_back(std::make_unique<Element>());
+        elements_.push_back(takeSpareElement());
         element = elements_.back().get();
         element->target = target;
         element->paused = paused;
@@ -163,7 +196,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     if (!element || tag == Action::INVALID_TAG) {
         return;
     }
-    std::vector<Action*> taken;
+    std::vector<Action*> taken = borrowActionList();
     for (auto& entry : element->entries) {
         if (entry.action && entry.action->getTag() == tag) {
             taken.push_back(std::exchange(entry.action, nullptr));
@@ -173,6 +206,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     for (Action* action : taken) {
         finish(action);
     }
+    returnActionList(taken);
     removeElementIfEmpty(find(keepTarget.get()));
 }
 
@@ -181,7 +215,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!element) {
         return;
     }
-    std::vector<Action*> taken;
+    std::vector<Action*> taken = borrowActionList();
     for (auto& entry : element->entries) {
         if (entry.action) {
             taken.push_back(std::exchange(entry.action, nullptr));
@@ -191,6 +225,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     for (Action* action : taken) {
         finish(action);
     }
+    returnActionList(taken);
     removeElementIfEmpty(find(keepTarget.get()));
 }
 
@@ -292,18 +327,22 @@ void ActionManager::update(float dt) {
     if (emptied == 0) {
         return;
     }
-    std::vector<std::unique_ptr<Element>> gone;
-    gone.reserve(emptied);
+    // The targets to release, in a list of our own that keeps its capacity.
+    std::vector<Node*> releasing;
+    releasing.swap(releasing_);
     for (auto& element : elements_) {
         if (element->entries.empty()) {
-            gone.push_back(std::move(element));
+            releasing.push_back(std::exchange(element->target, nullptr));
+            keepSpareElement(std::move(element));
         }
     }
     std::erase_if(elements_, [](const auto& element) { return !element; });
     // Last: releasing a target may destroy it, and its destructor calls back into the manager.
-    for (const auto& element : gone) {
-        element->target->release();
+    for (Node* target : releasing) {
+        target->release();
     }
+    releasing.clear();
+    releasing_.swap(releasing);
 }
 
 } // namespace engine

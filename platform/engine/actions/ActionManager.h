@@ -42,7 +42,22 @@ private:
     Element* find(const Node* target) const;
     void removeElementIfEmpty(Element* element);
 
+    static constexpr size_t kSpareElements = 16;
+    // Keeps an emptied element (its target already released) for a later target, or drops it.
+    void keepSpareElement(std::unique_ptr<Element> element);
+    std::unique_ptr<Element> takeSpareElement();
+    // Lends the manager's spare list of actions to one removal, so that a removal allocates
+    // nothing once warm; a nested removal finds it lent and makes its own.
+    std::vector<Action*> borrowActionList();
+    void returnActionList(std::vector<Action*>& list);
+
     std::vector<std::unique_ptr<Element>> elements_;
+    // Emptied elements (up to kSpareElements), kept with their lists' capacity: nodes gain and
+    // lose their last action all the time (a coin's spin starts at every placement and stops
+    // off screen).
+    std::vector<std::unique_ptr<Element>> spareElements_;
+    std::vector<Action*> spareActions_;
+    std::vector<Node*> releasing_; // update()'s list of targets to release
     int updating_ = 0;
 };
 

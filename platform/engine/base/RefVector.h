@@ -49,6 +49,9 @@ public:
         items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
         object->release();
     }
+    // Reorders the entries in place (no copy, no allocation); references are unchanged. less
+    // must order every pair of distinct entries, as std::sort does not keep ties in place.
+    template <typename Less> void sort(Less less) { std::sort(items_.begin(), items_.end(), less); }
     void clear() {
         std::vector<T*> old;
         old.swap(items_);

@@ -115,16 +115,66 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node) {
     }
 }
 
+// The lists of one delivery, taken from the dispatcher's spares for its depth. The listeners
+// put in it are retained (one may remove itself or others while called) and released when the
+// delivery ends; the lists keep their capacity for the next delivery at this depth.
+class EventDispatcher::Delivery {
+public:
+    explicit Delivery(EventDispatcher& dispatcher)
+        : dispatcher_(dispatcher), lists_(dispatcher.takeDeliveryLists()) {}
+    ~Delivery() {
+        std::vector<EventListener*>& held = lists_.listeners;
+        for (EventListener* listener : held) {
+            listener->release();
+        }
+        held.clear();
+        lists_.touches.clear();
+        --dispatcher_.deliveryDepth_;
+    }
+    Delivery(const Delivery&) = delete;
+    Delivery& operator=(const Delivery&) = delete;
+
+    // Fills the listener list with those hearing the event now, in order, and retains them.
+    const std::vector<EventListener*>& collect(EventListener::Type type,
+                                               const std::string* customName) {
+        dispatcher_.collectListeners(type, customName, lists_.listeners);
+        for (EventListener* listener : lists_.listeners) {
+            listener->retain();
+        }
+        return lists_.listeners;
+    }
+    std::vector<Touch*>& touches() { return lists_.touches; }
+
+private:
+    EventDispatcher& dispatcher_;
+    DeliveryLists& lists_;
+};
+
+EventDispatcher::DeliveryLists& EventDispatcher::takeDeliveryLists() {
+    if (deliveryDepth_ == deliveryLists_.size()) {
+        deliveryLists_.emplace_back();
+    }
+    return deliveryLists_[deliveryDepth_++];
+}
+
 bool EventDispatcher::canHear(const EventListener* listener) const {
     if (!listener->registered_ || !listener->isEnabled()) {
         return false;
     }
     if (listener->node_) {
         return !listener->paused_ && listener->node_->isRunning() &&
-               drawOrder_.count(listener->node_);
+               drawIndex(listener->node_) != npos;
     }
     return true;
 }
+
+namespace {
+
+bool byNode(const std::pair<const Node*, size_t>& a, const std::pair<const Node*, size_t>& b) {
+    return std::less<const Node*>()(a.first, b.first);
+}
+
+} // namespace
 
 void EventDispatcher::rebuildSceneGraphOrder() {
     if (drawOrderVersion_ == Node::treeVersion() && drawOrderScene_ == scene_) {
@@ -132,17 +182,24 @@ void EventDispatcher::rebuildSceneGraphOrder() {
     }
     drawOrder_.clear();
     if (scene_) {
-        size_t index = 0;
-        scene_->walkInDrawOrder([&](Node* node) { drawOrder_[node] = index++; });
+        scene_->walkInDrawOrder(
+            [this](Node* node) { drawOrder_.emplace_back(node, drawOrder_.size()); });
+        std::sort(drawOrder_.begin(), drawOrder_.end(), byNode);
     }
     drawOrderVersion_ = Node::treeVersion();
     drawOrderScene_ = scene_;
 }
 
-std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Type type,
-                                                              const std::string* customName) {
+size_t EventDispatcher::drawIndex(const Node* node) const {
+    auto it = std::lower_bound(drawOrder_.begin(), drawOrder_.end(),
+                               std::make_pair(node, size_t{0}), byNode);
+    return it != drawOrder_.end() && it->first == node ? it->second : npos;
+}
+
+void EventDispatcher::collectListeners(EventListener::Type type, const std::string* customName,
+                                       std::vector<EventListener*>& out) {
     rebuildSceneGraphOrder();
-    std::vector<EventListener*> result;
+    out.clear();
     for (EventListener* listener : listeners_) {
         if (listener->getType() != type || !canHear(listener)) {
             continue;
@@ -151,7 +208,7 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
             static_cast<EventListenerCustom*>(listener)->getEventName() != *customName) {
             continue;
         }
-        result.push_back(listener);
+        out.push_back(listener);
     }
     auto band = [](const EventListener* l) { return l->fixedPriority_ < 0 ? 0 : l->node_ ? 1 : 2; };
     auto globalZ = [](const Node* node) {
@@ -162,7 +219,9 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
         }
         return 0.0f;
     };
-    std::stable_sort(result.begin(), result.end(), [&](EventListener* a, EventListener* b) {
+    // Registration order is unique, so no two listeners tie and std::sort (which, unlike
+    // std::stable_sort, needs no buffer) gives the one order.
+    std::sort(out.begin(), out.end(), [&](EventListener* a, EventListener* b) {
         int bandA = band(a), bandB = band(b);
         if (bandA != bandB) {
             return bandA < bandB;
@@ -173,7 +232,7 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
             if (za != zb) {
                 return za > zb;
             }
-            size_t oa = drawOrder_[a->node_], ob = drawOrder_[b->node_];
+            size_t oa = drawIndex(a->node_), ob = drawIndex(b->node_);
             if (oa != ob) {
                 return oa > ob;
             }
@@ -184,7 +243,6 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
         }
         return a->order_ < b->order_;
     });
-    return result;
 }
 
 void EventDispatcher::dispatchEvent(Event* event) {
@@ -198,12 +256,8 @@ void EventDispatcher::dispatchEvent(Event* event) {
         type = EventListener::Type::CUSTOM;
         name = &static_cast<EventCustom*>(event)->getEventName();
     }
-    // Hold every listener of this delivery: one may remove itself or others while called.
-    RefVector<EventListener> held;
-    for (EventListener* listener : orderedListeners(type, name)) {
-        held.pushBack(listener);
-    }
-    for (EventListener* listener : held) {
+    Delivery delivery(*this);
+    for (EventListener* listener : delivery.collect(type, name)) {
         if (event->isStopped()) {
             break;
         }
@@ -226,7 +280,8 @@ void EventDispatcher::dispatchEvent(Event* event) {
 }
 
 void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
-    EventCustom event(eventName);
+    // The delivery ends before the caller's name can go, so the event borrows it.
+    EventCustom event(EventCustom::BorrowName{}, eventName);
     event.setUserData(userData);
     dispatchEvent(&event);
 }
@@ -234,12 +289,10 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* us
 void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
     using Code = EventTouch::EventCode;
     const Code code = event->getEventCode();
-    RefVector<EventListener> oneByOne;
-    for (EventListener* listener :
-         orderedListeners(EventListener::Type::TOUCH_ONE_BY_ONE, nullptr)) {
-        oneByOne.pushBack(listener);
-    }
-    std::vector<Touch*> unswallowed;
+    Delivery oneByOneDelivery(*this);
+    const std::vector<EventListener*>& oneByOne =
+        oneByOneDelivery.collect(EventListener::Type::TOUCH_ONE_BY_ONE, nullptr);
+    std::vector<Touch*>& unswallowed = oneByOneDelivery.touches();
     for (Touch* touch : event->getTouches()) {
         bool swallowed = false;
         for (EventListener* base : oneByOne) {
@@ -285,12 +338,9 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
     if (unswallowed.empty() || event->isStopped()) {
         return;
     }
-    RefVector<EventListener> allAtOnce;
-    for (EventListener* listener :
-         orderedListeners(EventListener::Type::TOUCH_ALL_AT_ONCE, nullptr)) {
-        allAtOnce.pushBack(listener);
-    }
-    for (EventListener* base : allAtOnce) {
+    Delivery allAtOnceDelivery(*this);
+    for (EventListener* base :
+         allAtOnceDelivery.collect(EventListener::Type::TOUCH_ALL_AT_ONCE, nullptr)) {
         if (event->isStopped()) {
             break;
         }

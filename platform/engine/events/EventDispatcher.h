@@ -10,9 +10,11 @@
 #include "engine/events/EventTouch.h"
 #include "engine/events/InputEvent.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -58,10 +60,22 @@ public:
     void setRunningScene(Scene* scene) { scene_ = scene; }
 
 private:
-    std::vector<EventListener*> orderedListeners(EventListener::Type type,
-                                                 const std::string* customName);
+    class Delivery;
+    struct DeliveryLists {
+        std::vector<EventListener*> listeners; // retained while the delivery runs
+        std::vector<Touch*> touches;
+    };
+
+    static constexpr size_t npos = ~size_t{0};
+
+    DeliveryLists& takeDeliveryLists();
+    // Fills out with the listeners of the type (and name) that hear an event now, in order.
+    void collectListeners(EventListener::Type type, const std::string* customName,
+                          std::vector<EventListener*>& out);
     bool canHear(const EventListener* listener) const;
     void rebuildSceneGraphOrder();
+    // The node's place in the running scene's draw order, or npos when it is not in it.
+    size_t drawIndex(const Node* node) const;
     void dispatchTouchEvent(EventTouch* event);
 
     RefVector<EventListener> listeners_;
@@ -69,8 +83,15 @@ private:
     Scene* scene_ = nullptr;
     std::map<int, Touch*> activeTouches_;
 
-    // Draw order of the running scene's nodes, rebuilt when the tree changes.
-    std::map<const Node*, size_t> drawOrder_;
+    // One set of lists per depth of nested deliveries (a listener may dispatch again), kept with
+    // their capacity so that a delivery allocates nothing once warm. A deque: adding a depth
+    // leaves the lists of the deliveries in progress where they are.
+    std::deque<DeliveryLists> deliveryLists_;
+    size_t deliveryDepth_ = 0;
+
+    // Draw order of the running scene's nodes, rebuilt in place when the tree changes: (node,
+    // place) pairs sorted by node for lookup.
+    std::vector<std::pair<const Node*, size_t>> drawOrder_;
     unsigned long drawOrderVersion_ = ~0ul;
     const Scene* drawOrderScene_ = nullptr;
 };

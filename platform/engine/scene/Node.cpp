@@ -294,19 +294,14 @@ void Node::sortAllChildren() {
     if (!childrenNeedSort_) {
         return;
     }
-    // RefVector has no in-place sort; rebuild it in order (references are kept by the copy).
-    std::vector<Node*> order(children_.begin(), children_.end());
-    std::stable_sort(order.begin(), order.end(), [](const Node* a, const Node* b) {
+    // Sorted in place: this runs in the frame after every reorder. Order of arrival is unique
+    // among siblings, so the order is total and the sort needs no stability.
+    children_.sort([](const Node* a, const Node* b) {
         if (a->localZOrder_ != b->localZOrder_) {
             return a->localZOrder_ < b->localZOrder_;
         }
         return a->orderOfArrival_ < b->orderOfArrival_;
     });
-    RefVector<Node> sorted;
-    for (Node* child : order) {
-        sorted.pushBack(child);
-    }
-    children_ = sorted;
     childrenNeedSort_ = false;
 }
 

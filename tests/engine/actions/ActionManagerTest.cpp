@@ -6,6 +6,7 @@
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
+#include "support/AllocationCounter.h"
 
 #include <gmock/gmock.h>
 
@@ -318,4 +319,34 @@ TEST_F(ActionManagerTest, ATargetPausedByItsOwnActionHoldsItsLaterActionsThatFra
     step(0.5f);
     EXPECT_EQ(node_->getPositionX(), 0);
     EXPECT_EQ(running(), 1u);
+}
+
+TEST_F(ActionManagerTest, ATargetThatLostItsLastActionStepsAfterTheOthersWhenItGetsANewOne) {
+    std::string log;
+    log.reserve(1024);
+    RefPtr<Node> a = Node::create();
+    RefPtr<Node> b = Node::create();
+    RefPtr<Action> noteA = CallFunc::create([&log] { log += "a "; });
+    RefPtr<Action> noteB = CallFunc::create([&log] { log += "b "; });
+    RefPtr<Action> holdB = DelayTime::create(100);
+    run(noteA.get(), a.get());
+    run(holdB.get(), b.get());
+    run(noteB.get(), b.get());
+    step(1 / 60.0f);
+    EXPECT_EQ(log, "a b ");
+
+    // a has nothing left to run, b still has its hold: a now comes after b. The pattern of a
+    // coin coming into view, every frame; once warm it allocates nothing.
+    long before = 0;
+    for (int frame = 0; frame < 50; ++frame) {
+        if (frame == 1) {
+            before = allocation_counter::newCalls();
+        }
+        log.clear();
+        run(noteA.get(), a.get());
+        run(noteB.get(), b.get());
+        step(1 / 60.0f);
+        ASSERT_EQ(log, "b a ") << "frame " << frame;
+    }
+    EXPECT_EQ(allocation_counter::newCalls() - before, 0);
 }

@@ -8,8 +8,10 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "support/AllocationCounter.h"
 #include "support/HeadlessTest.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -196,4 +198,104 @@ TEST_F(EventDispatcherTest, LayerTouchModesDeliverThroughTheirHandlers) {
     layer->setTouchEnabled(false);
     tap({10, 700});
     EXPECT_EQ(heard, (std::vector<std::string>{"all began 1", "one began 700"}));
+}
+
+TEST_F(EventDispatcherTest, AnEventDispatchedByAListenerIsDeliveredWholeBeforeTheOuterGoesOn) {
+    // Several levels deep, so the dispatcher adds lists while the outer deliveries hold theirs.
+    const std::vector<std::string> names{"A", "B", "C", "D", "E", "F"};
+    for (size_t level = 0; level < names.size(); ++level) {
+        for (int i = 0; i < 3; ++i) {
+            std::string who = names[level] + std::to_string(i);
+            dispatcher()->addCustomEventListener(names[level], [=, this](EventCustom*) {
+                heard.push_back(who);
+                if (i == 1 && level + 1 < names.size()) {
+                    dispatcher()->dispatchCustomEvent(names[level + 1]);
+                }
+            });
+        }
+    }
+    dispatcher()->dispatchCustomEvent("A");
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"A0", "A1", "B0", "B1", "C0", "C1", "D0", "D1", "E0", "E1",
+                                        "F0", "F1", "F2", "E2", "D2", "C2", "B2", "A2"}));
+}
+
+namespace {
+
+// Scene-graph listeners on many siblings (more than a short list's sort handles), each
+// recording its node's index.
+class SceneGraphOrderTest : public EventDispatcherTest {
+protected:
+    void SetUp() override {
+        EventDispatcherTest::SetUp();
+        for (int i = 0; i < kNodes; ++i) {
+            Node* node = Node::create();
+            // z values repeat, so ties fall back on the order of adding.
+            scene->addChild(node, (i * 7) % 11);
+            nodes.push_back(node);
+            auto* listener = EventListenerCustom::create(
+                kEvent, [this, i](EventCustom*) { order.push_back(i); });
+            dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+        }
+    }
+
+    // Topmost first: the reverse of the draw order (z, then the order of adding). Right for
+    // the nodes never reordered.
+    std::vector<int> expectedOrder() const {
+        std::vector<int> drawn(kNodes);
+        for (int i = 0; i < kNodes; ++i) {
+            drawn[i] = i;
+        }
+        std::stable_sort(drawn.begin(), drawn.end(), [this](int a, int b) {
+            return nodes[a]->getLocalZOrder() < nodes[b]->getLocalZOrder();
+        });
+        std::reverse(drawn.begin(), drawn.end());
+        return drawn;
+    }
+
+    static constexpr int kNodes = 40;
+    // Longer than a short string's inline buffer, as the game's event names are.
+    const std::string kEvent = "SCENE_GRAPH_ORDER_EVENT";
+    std::vector<Node*> nodes;
+    std::vector<int> order;
+};
+
+} // namespace
+
+TEST_F(SceneGraphOrderTest, TheTopmostNodeHearsFirstAndReorderingResortsTheListeners) {
+    dispatcher()->dispatchCustomEvent(kEvent);
+    EXPECT_EQ(order, expectedOrder());
+
+    // Moved to the top of z 10 (after the other z-10 nodes), then to the bottom of all.
+    order.clear();
+    scene->reorderChild(nodes[3], 10);
+    scene->reorderChild(nodes[20], -1);
+    dispatcher()->dispatchCustomEvent(kEvent);
+    ASSERT_EQ(order.size(), static_cast<size_t>(kNodes));
+    EXPECT_EQ(order.front(), 3);
+    EXPECT_EQ(order.back(), 20);
+    std::vector<int> rest(order.begin() + 1, order.end() - 1);
+    std::vector<int> expected = expectedOrder();
+    std::erase(expected, 3);
+    std::erase(expected, 20);
+    EXPECT_EQ(rest, expected);
+}
+
+TEST_F(SceneGraphOrderTest, ADeliveryAfterTheTreeChangedAllocatesNothingOnceWarm) {
+    int fixedCalls = 0;
+    dispatcher()->addEventListenerWithFixedPriority(
+        EventListenerCustom::create(kEvent, [&](EventCustom*) { ++fixedCalls; }), -1);
+    dispatcher()->dispatchCustomEvent(kEvent);
+    stepFrames(1);
+    order.reserve(101 * kNodes);
+
+    long before = allocation_counter::newCalls();
+    for (int i = 0; i < 100; ++i) {
+        // Each reorder changes the tree: the draw order is rebuilt and the listeners re-sorted.
+        scene->reorderChild(nodes[i % kNodes], i % 13);
+        dispatcher()->dispatchCustomEvent(kEvent);
+    }
+    EXPECT_EQ(allocation_counter::newCalls() - before, 0);
+    EXPECT_EQ(fixedCalls, 101);
+    EXPECT_EQ(order.size(), static_cast<size_t>(101 * kNodes));
 }

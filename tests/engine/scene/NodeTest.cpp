@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 #include "engine/base/RefVector.h"
 #include "engine/scene/Sprite.h"
+#include "support/AllocationCounter.h"
 #include "support/HeadlessTest.h"
 
 #include <vector>
@@ -60,6 +61,43 @@ TEST_F(NodeTest, ChildrenDrawInLocalZOrderWithTiesInOrderOfAdding) {
     order.clear();
     root->walkInDrawOrder([&](Node* n) { order.push_back(n); });
     EXPECT_EQ(order.back(), made[0]);
+}
+
+TEST_F(NodeTest, ManyChildrenAreResortedInPlaceHoldingOneReferenceEach) {
+    Node* root = Node::create();
+    std::vector<Node*> made;
+    auto zOf = [](int i) { return (i * 7) % 11 - 5; };
+    for (int i = 0; i < 40; ++i) {
+        Node* child = Node::create();
+        root->addChild(child, zOf(i));
+        made.push_back(child);
+    }
+    const unsigned references = made[0]->getReferenceCount();
+    std::vector<Node*> expected;
+    for (int z = -5; z <= 5; ++z) {
+        for (int i = 0; i < 40; ++i) {
+            if (zOf(i) == z) {
+                expected.push_back(made[i]);
+            }
+        }
+    }
+    root->walkInDrawOrder([](Node*) {});
+    EXPECT_EQ(std::vector<Node*>(root->getChildren().begin(), root->getChildren().end()), expected);
+    for (Node* child : made) {
+        EXPECT_EQ(child->getReferenceCount(), references);
+    }
+
+    // The run's pattern: one child moved every frame, then a walk; moved to the end of its z.
+    long before = allocation_counter::newCalls();
+    int walked = 0;
+    for (int i = 0; i < 50; ++i) {
+        root->reorderChild(made[i % 40], 5);
+        root->walkInDrawOrder([&](Node*) { ++walked; });
+    }
+    EXPECT_EQ(allocation_counter::newCalls() - before, 0);
+    EXPECT_EQ(walked, 50 * 41);
+    std::vector<Node*> tail(root->getChildren().end() - 3, root->getChildren().end());
+    EXPECT_EQ(tail, (std::vector<Node*>{made[7], made[8], made[9]}));
 }
 
 TEST_F(NodeTest, OpacityAndColourCascadeToChildren) {
