@@ -1,5 +1,6 @@
 // Walks a new player's first minutes through the real program, headless: splash, poster, menu,
-// district and stop choice, two runs ending in a crash, the menu again and the store.
+// district and stop choice, a run to the first bus stop, the next map, the menu again and a
+// purchase in the store; and from the map, a run that crashes and is replayed.
 #include "ProgramFolderTest.h"
 #include "economy/Store.h"
 #include "economy/VantuRiderAssets.h"
@@ -21,7 +22,6 @@ constexpr char kMenuPlay[] = "960 529";
 constexpr char kMenuStore[] = "960 278";
 constexpr char kDistrictZeroCard[] = "960 513";
 constexpr char kStopZeroPin[] = "1844 145";
-constexpr char kResultsMenu[] = "658 223";
 constexpr char kResultsReplay[] = "1259 223";
 constexpr char kStoreBuy[] = "1224 265";
 
@@ -56,7 +56,7 @@ protected:
     std::vector<std::string> scenes() const { return matches("running scene: (\\w+)"); }
     std::vector<int> runScores() const {
         std::vector<int> scores;
-        for (const std::string& s : matches("results: \\w+, score (\\d+)"))
+        for (const std::string& s : matches("results: [a-z ]+, score (\\d+)"))
             scores.push_back(std::stoi(s));
         return scores;
     }
@@ -71,55 +71,72 @@ protected:
 
 } // namespace
 
-TEST_F(NewPlayerWalkTest, ANewPlayerReachesARunReplaysItAndVisitsTheStore) {
-    // No script can outride the obstacles for the 30 s a stop needs, so both runs end in a
-    // crash: REPLAY after the first, the menu after the second.
-    std::string script =
-        "200" + shot("01-splash") + "330" + shot("02-poster") + "590" + shot("03-menu") +
-        "600 tap " + kMenuPlay + "\n710" + shot("04-districts") + "720 tap " + kDistrictZeroCard +
-        "\n840" + shot("05-map") + "850 tap " + kStopZeroPin + "\n1000" + shot("06-run") + "1590" +
-        shot("07-failure") + "1600 tap " + kResultsReplay + "\n1700" + shot("08-replay") + "2340" +
-        shot("09-failure-again") + "2360 tap " + kResultsMenu + "\n2500" + shot("10-menu-again") +
-        "2510 tap " + kMenuStore + "\n2650" + shot("11-store") + "2660 tap " + kStoreBuy +
-        "\n2720" + shot("12-store-after-buy") + "2730 quit\n";
+TEST_F(NewPlayerWalkTest, ANewPlayerRidesToTheFirstStopGoesOnToTheMapAndBuysInTheStore) {
+    // A gift before the first launch, so the walk can afford the store's first good.
+    {
+        std::filesystem::create_directories(dataDir());
+        economy::Store gift(dataDir() + "/economy.sqlite");
+        ASSERT_TRUE(gift.initialize(ProgramRun::kEconomySecret, VantuRiderAssets::create(), {}));
+        economy::Error error;
+        ASSERT_TRUE(gift.give(VantuRiderAssets::kCoins, VantuRiderAssets::kGrenadePrice, error));
+    }
+    // The autopilot rides the run (no script outrides the obstacles for the stop's 30 s) and
+    // presses the completion's forward button; the script takes the rider back on the next map.
+    std::string script = "200" + shot("01-splash") + "330" + shot("02-poster") + "590" +
+                         shot("03-menu") + "600 tap " + kMenuPlay + "\n710" + shot("04-districts") +
+                         "720 tap " + kDistrictZeroCard + "\n840" + shot("05-map") + "850 tap " +
+                         kStopZeroPin + "\n850 autopilot on\n1000" + shot("06-run") + "3000" +
+                         shot("07-stop-complete") + "3150" + shot("08-next-map") +
+                         "3160 autopilot off\n3170 key back\n3300" + shot("09-districts-again") +
+                         "3310 key back\n3450" + shot("10-menu-again") + "3460 tap " + kMenuStore +
+                         "\n3600" + shot("11-store") + "3610 tap " + kStoreBuy + "\n3680" +
+                         shot("12-store-after-buy") + "3690 quit\n";
     ASSERT_EQ(walk(script), 0) << output_;
 
-    const std::vector<std::string> expected = {"Splash",     "PosterScene",  "MainScene",
-                                               "LevelScene", "BustopSelect", "GamePlay",
-                                               "GamePlay",   "MainScene",    "StoreScene"};
+    const std::vector<std::string> expected = {
+        "Splash",   "PosterScene",  "MainScene",  "LevelScene", "BustopSelect",
+        "GamePlay", "BustopSelect", "LevelScene", "MainScene",  "StoreScene"};
     EXPECT_EQ(scenes(), expected) << output_;
-    EXPECT_EQ(matches("results: (\\w+)"), (std::vector<std::string>{"failure", "failure"}))
+    EXPECT_EQ(matches("results: ([a-z ]+),"), (std::vector<std::string>{"stop complete"}))
         << output_;
-    EXPECT_NE(output_.find("buy refused: \"grenade\""), std::string::npos) << output_;
+    EXPECT_EQ(output_.find("buy refused"), std::string::npos) << output_;
     std::vector<int> scores = runScores();
-    ASSERT_EQ(scores.size(), 2u) << output_;
+    ASSERT_EQ(scores.size(), 1u) << output_;
+    EXPECT_GT(scores[0], 0) << "the autopilot takes the coins on its way";
 
-    // The stop keeps the best score of its runs.
+    // The first stop is reached and stored, and the run counted.
     engine::StoredSettings settings(dataDir() + "/settings.sqlite");
-    EXPECT_EQ(settings.getInt("Leventis", -1), std::max(scores[0], scores[1]));
+    EXPECT_EQ(settings.getInt("LEVEL_0", -1), 1);
+    EXPECT_TRUE(settings.getBool("Leventis Is Played!", false));
+    EXPECT_EQ(settings.getInt("number_of_games_played", -1), 1);
+    EXPECT_GT(settings.getInt("Leventis", -1), 0) << "the segment's score on its starting stop";
 
-    // Every coin picked up in both runs is in the kit, and the refused grenade took none.
+    // The gift paid for the grenade; the run's coins are what is left.
     economy::Store store(dataDir() + "/economy.sqlite");
     ASSERT_TRUE(store.initialize(ProgramRun::kEconomySecret, VantuRiderAssets::create(), {}));
     economy::Error error;
-    int coins = store.getBalance(VantuRiderAssets::kCoins, error);
-    EXPECT_EQ(coins, scores[0] + scores[1]);
-    ASSERT_LT(coins, VantuRiderAssets::kGrenadePrice) << "the walk can afford a purchase now";
-    EXPECT_EQ(store.getBalance(VantuRiderAssets::kGrenade, error), 0);
+    EXPECT_EQ(store.getBalance(VantuRiderAssets::kCoins, error), scores[0]);
+    EXPECT_EQ(store.getBalance(VantuRiderAssets::kGrenade, error), 1);
 }
 
-TEST_F(NewPlayerWalkTest, FromTheMapAStopsPinStartsARunThatReplaysAndLeavesForTheMenu) {
-    // The stop stays out of reach (see above), so the walk leaves through the menu button.
-    std::string script = "60" + shot("map-01-map") + "70 tap " + kStopZeroPin + "\n300" +
-                         shot("map-02-run") + "800" + shot("map-03-failure") + "810 tap " +
-                         kResultsReplay + "\n1550" + shot("map-04-failure-again") + "1560 tap " +
-                         kResultsMenu + "\n1700" + shot("map-05-menu") + "1710 quit\n";
+TEST_F(NewPlayerWalkTest, FromTheMapARiderReachesAStopCrashesReplaysAndGoesOnToTheNextMap) {
+    // The autopilot rides to the first stop and on into the next segment; there the script
+    // takes the rider back, which crashes; REPLAY, and the autopilot rides that segment to its
+    // stop and the map after it.
+    std::string script = "60" + shot("map-01-map") + "70 tap " + kStopZeroPin +
+                         "\n70 autopilot on\n2200" + shot("map-02-stop-complete") + "2400" +
+                         shot("map-03-map-after-stop") + "2600 autopilot off\n3200" +
+                         shot("map-04-failure") + "3250 tap " + kResultsReplay +
+                         "\n3320 autopilot on\n3400" + shot("map-05-replay") + "5840" +
+                         shot("map-06-next-map") + "5850 quit\n";
     ASSERT_EQ(walk(script, "--start map:0"), 0) << output_;
 
-    const std::vector<std::string> expected = {"BustopSelect", "GamePlay", "GamePlay", "MainScene"};
+    const std::vector<std::string> expected = {"BustopSelect", "GamePlay", "BustopSelect",
+                                               "GamePlay",     "GamePlay", "BustopSelect"};
     EXPECT_EQ(scenes(), expected) << output_;
-    std::vector<int> scores = runScores();
-    ASSERT_EQ(scores.size(), 2u) << output_;
+    EXPECT_EQ(matches("results: ([a-z ]+),"),
+              (std::vector<std::string>{"stop complete", "failure", "stop complete"}))
+        << output_;
     engine::StoredSettings settings(dataDir() + "/settings.sqlite");
-    EXPECT_EQ(settings.getInt("Leventis", -1), std::max(scores[0], scores[1]));
+    EXPECT_EQ(settings.getInt("LEVEL_0", -1), 2) << "two stops reached";
 }
