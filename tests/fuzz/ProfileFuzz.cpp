@@ -9,6 +9,7 @@
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/scene/Director.h"
+#include "engine/scheduler/Scheduler.h"
 #include "engine/storage/StoredSettings.h"
 #include "online/TabrelProfileManager.h"
 #include "online/UserProfile.h"
@@ -84,5 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         request->release();
     }
     engine::HttpClient::getInstance()->cancelAll();
+    // The client hands results over in the next frame: run it, or every input leaves a queued
+    // delivery behind (and libFuzzer's leak check after each unbalanced input slows it 50-fold).
+    engine::Director::getInstance()->getScheduler()->update(0);
     return 0;
 }
