@@ -12,3 +12,25 @@ enum ObstacleType {
     OBSTACLE_RAMP = 6, // launches the rider, never a hit
     OBSTACLE_OVERHEAD = 7
 };
+
+// The kind's name in reports ("barrel", "tyre", …; "none" for anything else).
+inline const char* obstacleTypeName(ObstacleType kind) {
+    switch (kind) {
+    case OBSTACLE_BARREL:
+        return "barrel";
+    case OBSTACLE_TIRE:
+        return "tyre";
+    case OBSTACLE_POTHOLE:
+        return "pothole";
+    case OBSTACLE_BLOCK:
+        return "block";
+    case OBSTACLE_CREVICE:
+        return "crevice";
+    case OBSTACLE_RAMP:
+        return "ramp";
+    case OBSTACLE_OVERHEAD:
+        return "overhead";
+    default:
+        return "none";
+    }
+}
