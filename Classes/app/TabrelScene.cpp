@@ -71,6 +71,13 @@ engine::Node* TabrelScene::loadScreenLayout(const std::string& csb) {
     return root;
 }
 
+void TabrelScene::playTimelineOnce(engine::Node* layout, const std::string& csb) {
+    if (engine::ActionTimeline* timeline = engine::LayoutLoader::createTimeline(csb)) {
+        layout->runAction(timeline);
+        timeline->gotoFrameAndPlay(0, timeline->getDuration(), false);
+    }
+}
+
 void TabrelScene::reportMissingChild(const engine::Node* parent, const std::string& name,
                                      const char* layoutFile) {
     engine::Log::write(engine::LogLevel::ERROR, "main", "%s: no %s under \"%s\"", layoutFile,

@@ -48,6 +48,9 @@ public:
     }
     // Loads a screen's layout; null and "couldnt load csb" when it cannot.
     static engine::Node* loadScreenLayout(const std::string& csb);
+    // Plays the layout file's timeline on its loaded node once, frame 0 to the end (a screen's
+    // entrance); nothing when the file has none.
+    static void playTimelineOnce(engine::Node* layout, const std::string& csb);
     // A layout's named direct child as T; null, with one error line naming the layout file, the
     // child and its parent, when the parent has none of that type. A null parent gives null
     // without a line: whatever failed to give it has said so.

@@ -49,10 +49,12 @@ public:
     // Frames whose plan found no way through.
     int getUnsafeFrames() const { return unsafeFrames_; }
 
+    // The player's key for the input (Space, Up, Down), pressed and released, appended for the
+    // next frame; nothing for NONE.
+    static void send(RiderModel::Input input, std::vector<engine::InputEvent>& events);
+
 private:
     void ride(GamePlay& run, std::vector<engine::InputEvent>& events);
-    // The input as a key press and release for the next frame.
-    void send(RiderModel::Input input, std::vector<engine::InputEvent>& events);
     // True when it pressed or stopped; false while it lets an overlay settle.
     bool pressThroughResults(GamePlay& run, std::vector<engine::InputEvent>& events);
     void pressNextPin(engine::Node& map, std::vector<engine::InputEvent>& events);

@@ -7,8 +7,6 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
-#include "engine/layout/ActionTimeline.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -122,10 +120,7 @@ bool EarnFreePointScene::init() {
         return true;
     }
     addChild(layout_);
-    if (engine::ActionTimeline* entry = engine::LayoutLoader::createTimeline(kLayoutFile)) {
-        layout_->runAction(entry);
-        entry->gotoFrameAndPlay(0, entry->getDuration(), false);
-    }
+    playTimelineOnce(layout_, kLayoutFile);
 
     coinLabel_ = findLayoutChild<Text>(layout_, "score_text", kLayoutFile);
     updateCoinLabel(0);

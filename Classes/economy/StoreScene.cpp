@@ -4,8 +4,6 @@
 #include "economy/StoreEngine.h"
 #include "economy/VantuRiderAssets.h"
 #include "engine/base/Log.h"
-#include "engine/layout/ActionTimeline.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -45,10 +43,7 @@ bool StoreScene::init() {
     }
     addChild(layout_);
 
-    if (engine::ActionTimeline* entry = engine::LayoutLoader::createTimeline(kLayoutFile)) {
-        layout_->runAction(entry);
-        entry->gotoFrameAndPlay(0, entry->getDuration(), false);
-    }
+    playTimelineOnce(layout_, kLayoutFile);
 
     coinLabel_ = findLayoutChild<Text>(layout_, "coin_label", kLayoutFile);
     updateCoinLabel();

@@ -212,6 +212,11 @@ private:
     int districtScoreSum(int stops) const;
     // The stored scores of all the district's stops, to the overall leaderboard.
     void submitDistrictTotal() const;
+    void submitToDistrictBoard(int score) const;
+    // A segment that reached an intermediate stop or the credits: coins and distance.
+    int reachedStopScore() const;
+    // The overlay with the run's score text, coin share and stars.
+    void showResult(ResultOverlay overlay, int totalScore);
 
     int level_ = 0;
     engine::Rect gameBox_;

@@ -75,6 +75,27 @@ int GamePlay::districtScoreSum(int stops) const {
     return sum;
 }
 
+int GamePlay::reachedStopScore() const {
+    const float distance = levelManager->getBustopDistance();
+    return static_cast<int>(static_cast<float>(ScorePoint) * distance / 20 +
+                            static_cast<float>(ScorePoint));
+}
+
+void GamePlay::submitToDistrictBoard(int score) const {
+    GPGSManager::SubmitHighScore(static_cast<unsigned long long>(score),
+                                 levelManager->getLeaderBoardID().c_str());
+}
+
+void GamePlay::showResult(ResultOverlay overlay, int totalScore) {
+    RunResult result;
+    result.overlay = overlay;
+    result.scoreText = scoreText_;
+    result.totalScore = totalScore;
+    result.percentage = coinPercentage();
+    result.stars = starsFor(ScorePoint, maxCoinsDisplayed_);
+    showResultOverlay(result);
+}
+
 void GamePlay::submitDistrictTotal() const {
     const int total = districtScoreSum(levelManager->getNoOfBusStops());
     GPGSManager::SubmitHighScore(static_cast<unsigned long long>(total),
@@ -87,15 +108,8 @@ void GamePlay::gameOver() {
     const float distanceScore = static_cast<float>(ScorePoint) * distance / 20;
     runOver_ = true;
     if (Bustop* stop = pin(levelManager->getCurrentBustop()))
-        GPGSManager::SubmitHighScore(static_cast<unsigned long long>(stop->getScore()),
-                                     levelManager->getLeaderBoardID().c_str());
-    RunResult result;
-    result.overlay = ResultOverlay::FAILURE;
-    result.scoreText = scoreText_;
-    result.totalScore = static_cast<int>(distanceScore);
-    result.percentage = coinPercentage();
-    result.stars = starsFor(ScorePoint, maxCoinsDisplayed_);
-    showResultOverlay(result);
+        submitToDistrictBoard(stop->getScore());
+    showResult(ResultOverlay::FAILURE, static_cast<int>(distanceScore));
 }
 
 void GamePlay::showBustop(float) {
@@ -148,22 +162,12 @@ void GamePlay::unlockNextDistrict() {
 void GamePlay::completeStop() {
     // The road keeps going behind the overlay, faster.
     scrollSpeed_ += static_cast<float>(bustopNo);
-    const float distance = levelManager->getBustopDistance();
-    const int segmentScore = static_cast<int>(static_cast<float>(ScorePoint) * distance / 20 +
-                                              static_cast<float>(ScorePoint));
+    const int segmentScore = reachedStopScore();
     // The segment's own start, now one behind the current stop.
     if (Bustop* start = pin(levelManager->getCurrentBustop() - 1))
         start->setScore(segmentScore);
-    GPGSManager::SubmitHighScore(
-        static_cast<unsigned long long>(districtScoreSum(levelManager->getSavedBustop())),
-        levelManager->getLeaderBoardID().c_str());
-    RunResult result;
-    result.overlay = ResultOverlay::STOP_COMPLETE;
-    result.scoreText = scoreText_;
-    result.totalScore = segmentScore;
-    result.percentage = coinPercentage();
-    result.stars = starsFor(ScorePoint, maxCoinsDisplayed_);
-    showResultOverlay(result);
+    submitToDistrictBoard(districtScoreSum(levelManager->getSavedBustop()));
+    showResult(ResultOverlay::STOP_COMPLETE, segmentScore);
 }
 
 void GamePlay::completeDistrict() {
@@ -174,36 +178,20 @@ void GamePlay::completeDistrict() {
     // the pin the failure end reads too.
     if (Bustop* start = pin(levelManager->getCurrentBustop()))
         start->setScore(districtScore);
-    GPGSManager::SubmitHighScore(static_cast<unsigned long long>(districtScore),
-                                 levelManager->getLeaderBoardID().c_str());
+    submitToDistrictBoard(districtScore);
     submitDistrictTotal();
     const std::string achievement =
         GPGSManager::districtAchievementId(static_cast<int>(levelManager->getCurrentLevel()));
     if (!achievement.empty())
         GPGSManager::UnlockAchievement(achievement.c_str());
-    RunResult result;
-    result.overlay = ResultOverlay::DISTRICT_COMPLETE;
-    result.scoreText = scoreText_;
-    result.totalScore = districtScore;
-    result.percentage = coinPercentage();
-    result.stars = starsFor(ScorePoint, maxCoinsDisplayed_);
-    showResultOverlay(result);
+    showResult(ResultOverlay::DISTRICT_COMPLETE, districtScore);
 }
 
 void GamePlay::showCredits() {
-    const float distance = levelManager->getBustopDistance();
-    const int segmentScore = static_cast<int>(static_cast<float>(ScorePoint) * distance / 20 +
-                                              static_cast<float>(ScorePoint));
-    GPGSManager::SubmitHighScore(static_cast<unsigned long long>(segmentScore),
-                                 levelManager->getLeaderBoardID().c_str());
+    const int segmentScore = reachedStopScore();
+    submitToDistrictBoard(segmentScore);
     submitDistrictTotal();
-    RunResult result;
-    result.overlay = ResultOverlay::CREDITS;
-    result.scoreText = scoreText_;
-    result.totalScore = segmentScore;
-    result.percentage = coinPercentage();
-    result.stars = starsFor(ScorePoint, maxCoinsDisplayed_);
-    showResultOverlay(result);
+    showResult(ResultOverlay::CREDITS, segmentScore);
 }
 
 void GamePlay::showResultOverlay(const RunResult& result) {

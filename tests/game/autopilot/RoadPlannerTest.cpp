@@ -1,9 +1,6 @@
 // The road planner on small roads built by hand in a quiet run, whose answers are worked out
 // from the obstacles' rules, and then carried out with real key presses on the real run.
-#include "autopilot/RoadPlanner.h"
-#include "game/run/GamePlayTest.h"
-
-#include "engine/events/InputEvent.h"
+#include "PlanRideTest.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +9,7 @@ namespace {
 using Input = RiderModel::Input;
 using Move = RiderModel::Move;
 
-class RoadPlannerTest : public GamePlayTest {
+class RoadPlannerTest : public PlanRideTest {
 protected:
     RoadPlanner::Plan planFromHere(int window = 110) {
         model_ = std::make_unique<RiderModel>(
@@ -29,28 +26,6 @@ protected:
         return plan;
     }
 
-    // The plan's keys at their frames, then more frames; whether the rider is still riding.
-    bool ride(const RoadPlanner::Plan& plan, int frames) {
-        size_t next = 0;
-        for (int frame = 1; frame <= frames; ++frame) {
-            if (next < plan.inputs.size() && plan.inputs[next].frame == frame) {
-                const Input input = plan.inputs[next++].input;
-                engine::InputEvent key;
-                key.type = engine::InputEvent::Type::KEY_DOWN;
-                key.key = input == Input::JUMP ? engine::KeyCode::SPACE
-                          : input == Input::UP ? engine::KeyCode::UP_ARROW
-                                               : engine::KeyCode::DOWN_ARROW;
-                director()->queueInput(key);
-                key.type = engine::InputEvent::Type::KEY_UP;
-                director()->queueInput(key);
-            }
-            stepFrames(1);
-            if (run_->isRunEnding())
-                return false;
-        }
-        return true;
-    }
-
     std::unique_ptr<RiderModel> model_;
 };
 
@@ -63,7 +38,7 @@ TEST_F(RoadPlannerTest, DrumAheadInTheRidersLaneIsPassedWithOneInput) {
     ASSERT_TRUE(plan.safe);
     ASSERT_EQ(plan.inputs.size(), 1u);
     EXPECT_NE(plan.inputs[0].input, Input::NONE);
-    EXPECT_TRUE(ride(plan, 150));
+    EXPECT_TRUE(ride(plan.inputs, 150));
 }
 
 TEST_F(RoadPlannerTest, RowOfDrumsLongerThanAJumpIsALaneChange) {
@@ -79,7 +54,7 @@ TEST_F(RoadPlannerTest, RowOfDrumsLongerThanAJumpIsALaneChange) {
     ASSERT_TRUE(plan.safe);
     ASSERT_EQ(plan.inputs.size(), 1u);
     EXPECT_EQ(plan.inputs[0].input, Input::UP);
-    EXPECT_TRUE(ride(plan, 170));
+    EXPECT_TRUE(ride(plan.inputs, 170));
 }
 
 TEST_F(RoadPlannerTest, PotholeAcrossAllLanesIsJumpedInTime) {
@@ -90,7 +65,7 @@ TEST_F(RoadPlannerTest, PotholeAcrossAllLanesIsJumpedInTime) {
     ASSERT_TRUE(plan.safe);
     ASSERT_EQ(plan.inputs.size(), 1u);
     EXPECT_EQ(plan.inputs[0].input, Input::JUMP);
-    EXPECT_TRUE(ride(plan, 150)) << "the jump started in time";
+    EXPECT_TRUE(ride(plan.inputs, 150)) << "the jump started in time";
 }
 
 TEST_F(RoadPlannerTest, PotholeUnderTheRiderInEveryLaneHasNoEscape) {
@@ -106,7 +81,7 @@ TEST_F(RoadPlannerTest, PotholeUnderTheRiderInEveryLaneHasNoEscape) {
     EXPECT_FALSE(plan.safe);
     EXPECT_EQ(plan.hit, CollisionRules::Hit::FALL);
     EXPECT_LT(plan.survivedFrames, 2);
-    EXPECT_FALSE(ride(plan, 30)) << "and the real run falls";
+    EXPECT_FALSE(ride(plan.inputs, 30)) << "and the real run falls";
 }
 
 TEST_F(RoadPlannerTest, RampInTheRidersLaneLaunchesTheModelToo) {
@@ -118,7 +93,7 @@ TEST_F(RoadPlannerTest, RampInTheRidersLaneLaunchesTheModelToo) {
     const RoadPlanner::Plan plan = planFromHere(80);
     ASSERT_TRUE(plan.safe);
     EXPECT_TRUE(plan.inputs.empty());
-    EXPECT_TRUE(ride(plan, 100));
+    EXPECT_TRUE(ride(plan.inputs, 100));
 }
 
 } // namespace

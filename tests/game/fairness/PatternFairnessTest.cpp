@@ -13,6 +13,7 @@
 // on the last.
 #include "autopilot/PatternFairness.h"
 #include "autopilot/FairnessTable.h"
+#include "game/autopilot/PlanRideTest.h"
 #include "game/obstacles/ObstacleTest.h"
 #include "game/run/GamePlayTest.h"
 
@@ -127,7 +128,7 @@ TEST_F(PatternFairnessTest, PlacesEachPatternWhereTheObstacleManagerPlacesIt) {
     }
 }
 
-class PatternFairnessRunTest : public GamePlayTest {
+class PatternFairnessRunTest : public PlanRideTest {
 protected:
     void TearDown() override {
         Rand::seed(5489);
@@ -147,29 +148,6 @@ protected:
         Rand::seed(seed);
         clearRoad();
         obstacleManager->placeObstacles();
-    }
-
-    // Sends the way's inputs as key presses at their frames; whether the run is still riding
-    // after the frames.
-    bool ride(const std::vector<RoadPlanner::Step>& inputs, int frames) {
-        size_t next = 0;
-        for (int frame = 1; frame <= frames; ++frame) {
-            if (next < inputs.size() && inputs[next].frame == frame) {
-                const Input input = inputs[next++].input;
-                engine::InputEvent key;
-                key.type = engine::InputEvent::Type::KEY_DOWN;
-                key.key = input == Input::JUMP ? engine::KeyCode::SPACE
-                          : input == Input::UP ? engine::KeyCode::UP_ARROW
-                                               : engine::KeyCode::DOWN_ARROW;
-                director()->queueInput(key);
-                key.type = engine::InputEvent::Type::KEY_UP;
-                director()->queueInput(key);
-            }
-            stepFrames(1);
-            if (run_->isRunEnding())
-                return false;
-        }
-        return true;
     }
 };
 
