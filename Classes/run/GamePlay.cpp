@@ -111,7 +111,8 @@ bool GamePlay::init() {
     const Size screen = Util::screenSize();
     gameBox_ = Rect(0, 0, screen.width, screen.height);
     setKeyboardEnabled(true);
-    runOver_ = runEnding_ = throwRequested_ = throwInProgress_ = powerUpPickupBusy_ = false;
+    runOver_ = runEnding_ = segmentReached_ = throwRequested_ = throwInProgress_ =
+        powerUpPickupBusy_ = false;
 
     // 3. The district and the starting stop.
     levelManager = LevelManager::getInstance();
@@ -490,7 +491,8 @@ void GamePlay::freezeRun() {
 }
 
 void GamePlay::onCollision() {
-    if (!rider_)
+    // Once the stop is reached the rider rides through to its overlay.
+    if (!rider_ || segmentReached_)
         return;
     if (rider_->getPowerUpState() == POWERUP_HELMET) {
         if (ProgressBar* bar = rider_->getBar())
@@ -510,7 +512,7 @@ void GamePlay::onCollision() {
 }
 
 void GamePlay::onDitchFall() {
-    if (!rider_ || runEnding_)
+    if (!rider_ || runEnding_ || segmentReached_)
         return;
     runEnding_ = true;
     rider_->setVisible(true);

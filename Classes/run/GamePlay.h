@@ -132,8 +132,8 @@ public:
     // Segment end.
     void switchBustop();
     void gameOver();
-    // The one place where the results overlays (failure, stop, district, credits) will be made;
-    // until they exist it dims the run and logs what it would show.
+    // The one place where the results overlays (failure, stop, district, credits) are made: dims
+    // the run, adds the overlay above it with its labels and stars, and logs one "results:" line.
     void showResultOverlay(const RunResult& result);
 
     // Power-ups.
@@ -176,8 +176,10 @@ public:
     float getScrollSpeed() const { return scrollSpeed_; }
     bool isRunEnding() const { return runEnding_; }
     bool isRunOver() const { return runOver_; }
+    // The segment's bus stop is reached: no crash or fall can end it any more.
+    bool isSegmentReached() const { return segmentReached_; }
     bool isPowerUpPickupBusy() const { return powerUpPickupBusy_; }
-    // The overlays shown so far in this run (the results layers will replace the log line).
+    // The overlays shown so far in this run, in order (one per segment).
     const std::vector<RunResult>& getShownResults() const { return shownResults_; }
 
 protected:
@@ -234,6 +236,7 @@ private:
     float scrollSpeed_ = 20;
     bool runEnding_ = false;
     bool runOver_ = false;
+    bool segmentReached_ = false;
     bool powerUpPickupBusy_ = false;
     int maxCoinsDisplayed_ = 0;
     engine::Sprite* dimOverlay_ = nullptr;

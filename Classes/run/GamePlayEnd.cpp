@@ -113,8 +113,12 @@ void GamePlay::gameOver() {
 }
 
 void GamePlay::showBustop(float) {
-    if (runOver_)
+    // A crash or fall already under way ends the segment (the timers stop a frame after the hit,
+    // so the end timer can still fire in between).
+    if (runOver_ || runEnding_)
         return;
+    // From here on nothing on the road can end the segment in failure.
+    segmentReached_ = true;
     if (bustopNo + 1 < levelManager->getNoOfBusStops()) {
         ++bustopNo;
         switchBustop();

@@ -241,8 +241,9 @@ void GamePlay::shootObstacle() {
     const int lane = rider_->getCurrentLane();
     const float riderX = rider_->getPositionX();
     for (BaseObstacle* obstacle : obstacleManager->getAllObstacles()) {
-        const float dx = std::fabs(riderX - obstacle->getPositionX());
-        if (obstacle->getLane() != lane || dx <= 200 || dx >= 700 || !obstacle->isVisible() ||
+        // Only what lies ahead: a barrel just passed is no target.
+        const float ahead = obstacle->getPositionX() - riderX;
+        if (obstacle->getLane() != lane || ahead <= 200 || ahead >= 700 || !obstacle->isVisible() ||
             obstacle->getObstacleType() == OBSTACLE_POTHOLE)
             continue;
         float ammo = rider_->getAmmoLifeTime() - kShotCost;

@@ -14,6 +14,7 @@
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
+#include "engine/actions/RotateTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
 #include "engine/assets/SpriteFrameCache.h"
@@ -193,32 +194,37 @@ int VantuMan::laneCount() {
 
 void VantuMan::handleSwipe(int input, RunLayer* layer) {
     setVisible(true);
-    const int y = static_cast<int>(getPositionY());
+    if (input != CONTROL_INPUT_UP && input != CONTROL_INPUT_DOWN)
+        return;
+    const bool up = input == CONTROL_INPUT_UP;
     const int lanes = laneCount();
+    // State 3 lasts through the hang and the fall: the lane the rider is in picks the next one,
+    // not its height, which during the fall lies in the top range of a lower lane (a range
+    // picked there would land the rider on one lane's line while it counts as in another).
+    // At the hang the two agree.
+    if (state_ == STATE_JUMP_TOP) {
+        const int target = currentLane_ + (up ? 1 : -1);
+        if (target >= 0 && target < lanes)
+            startFlightLaneChange(up, topY(target));
+        return;
+    }
+    if (state_ != STATE_DRIVING)
+        return;
+    const int y = static_cast<int>(getPositionY());
     // Every index is examined with the y read above; a move started at one index changes the
-    // state, which keeps the later indices from starting another. Actions are stopped only when
-    // a move starts, so a rider at the top of a jump whose y also lies in a higher ground range
-    // is not left frozen in the air.
-    if (input == CONTROL_INPUT_UP) {
+    // state, which keeps the later indices from starting another.
+    if (up) {
         for (int i = 0; i + 1 < lanes; ++i) {
-            if (kGroundY[i] <= y && y < kGroundY[i + 1]) {
-                if (state_ == STATE_DRIVING) {
-                    stopAllActions();
-                    startGroundLaneChange(true, kGroundY[i + 1], layer);
-                }
-            } else if (topY(i) <= y && y < topY(i + 1) && state_ == STATE_JUMP_TOP) {
-                startFlightLaneChange(true, topY(i + 1));
+            if (kGroundY[i] <= y && y < kGroundY[i + 1] && state_ == STATE_DRIVING) {
+                stopAllActions();
+                startGroundLaneChange(true, kGroundY[i + 1], layer);
             }
         }
-    } else if (input == CONTROL_INPUT_DOWN) {
+    } else {
         for (int k = lanes - 2; k >= 0; --k) {
-            if (kGroundY[k] < y && y <= kGroundY[k + 1]) {
-                if (state_ == STATE_DRIVING) {
-                    stopAllActions();
-                    startGroundLaneChange(false, kGroundY[k], layer);
-                }
-            } else if (topY(k) < y && y <= topY(k + 1) && state_ == STATE_JUMP_TOP) {
-                startFlightLaneChange(false, topY(k));
+            if (kGroundY[k] < y && y <= kGroundY[k + 1] && state_ == STATE_DRIVING) {
+                stopAllActions();
+                startGroundLaneChange(false, kGroundY[k], layer);
             }
         }
     }
@@ -259,9 +265,10 @@ void VantuMan::startFlightLaneChange(bool up, float top) {
     runAction(Sequence::create({DelayTime::create(kFlightFallDelay),
                                 MoveBy::create(kFlightFallTime, Vec2(0, -kJumpHeight)),
                                 CallFunc::create([this, lane] { driveStraight(lane); })}));
-    // Straightens the jump's tilt.
+    // Straightens the jump's tilt; to upright rather than by the tilt, since a swipe late in the
+    // fall stops the jump's own straightening half-way.
     runAction(Sequence::create(
-        {DelayTime::create(kFlightUntiltDelay), RotateBy::create(kFlightUntiltTime, -kJumpTilt)}));
+        {DelayTime::create(kFlightUntiltDelay), RotateTo::create(kFlightUntiltTime, 0)}));
 }
 
 void VantuMan::jump() {

@@ -170,3 +170,61 @@ TEST_F(GamePlayEndTest, TheSegmentTimerFiresAfterTheBusStopDistance) {
     EXPECT_EQ(bustopNo, 1);
     EXPECT_EQ(run_->getPlacedPowerUps().size(), 1u) << "one pickup, 10 s before the stop";
 }
+
+// --- one ending per segment ------------------------------------------------------------------
+
+struct ArrivalCase {
+    LEVEL district;
+    int stop;
+    ObstacleType kind;
+    double overlayAfter; // seconds from arrival to the overlay
+    GamePlay::ResultOverlay overlay;
+};
+
+class GamePlayArrivalTest : public GamePlayEndTest,
+                            public ::testing::WithParamInterface<ArrivalCase> {};
+
+TEST_P(GamePlayArrivalTest, NothingOnTheRoadEndsASegmentOnceItsStopIsReached) {
+    const ArrivalCase& c = GetParam();
+    startQuietRun(c.district, c.stop);
+    run_->showBustop(0);
+    const char* hit = c.kind == OBSTACLE_POTHOLE ? "Ditch fall event dispatched..."
+                                                 : "Collision event dispatched...";
+    // Before the overlay, then after it.
+    for (double wait : {0.0, c.overlayAfter + 0.1}) {
+        stepSeconds(wait);
+        const int hits = countLogged(hit);
+        placeObstacle(c.kind, rider()->getCurrentLane(), 500);
+        stepSeconds(1);
+        EXPECT_GT(countLogged(hit), hits) << "the rider met the obstacle";
+        EXPECT_FALSE(run_->isRunEnding());
+        EXPECT_TRUE(run_->isScheduled(GamePlay::kScrollLandKey)) << "the road keeps going";
+    }
+    stepSeconds(3);
+    ASSERT_EQ(run_->getShownResults().size(), 1u);
+    EXPECT_EQ(run_->getShownResults()[0].overlay, c.overlay);
+    EXPECT_FALSE(run_->isRunOver());
+    EXPECT_EQ(LevelFailScene::getTheScene(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arrivals, GamePlayArrivalTest,
+    ::testing::Values(
+        ArrivalCase{MUSHIN, 2, OBSTACLE_BARREL, 3, GamePlay::ResultOverlay::STOP_COMPLETE},
+        ArrivalCase{MUSHIN, 2, OBSTACLE_POTHOLE, 3, GamePlay::ResultOverlay::STOP_COMPLETE},
+        ArrivalCase{MARINA, 8, OBSTACLE_TIRE, 13, GamePlay::ResultOverlay::DISTRICT_COMPLETE}));
+
+TEST_F(GamePlayEndTest, ACrashJustBeforeTheEndTimerFiresEndsTheSegmentInFailure) {
+    startQuietRun(MUSHIN, 2);
+    placeObstacle(OBSTACLE_BARREL, rider()->getCurrentLane(), 500);
+    for (int i = 0; i < 40 && !run_->isRunEnding(); ++i)
+        stepFrames(1);
+    ASSERT_TRUE(run_->isRunEnding());
+    // The end timer fires in the frame of the hit, before the run stops its timers.
+    run_->showBustop(0);
+    stepSeconds(4);
+    EXPECT_EQ(bustopNo, 2);
+    EXPECT_FALSE(pin(3)->isEnabled());
+    ASSERT_EQ(run_->getShownResults().size(), 1u);
+    EXPECT_EQ(run_->getShownResults()[0].overlay, GamePlay::ResultOverlay::FAILURE);
+}

@@ -387,6 +387,22 @@ TEST_F(GamePlayPowerUpsTest, TheGunNeverShootsPotholesOrOtherLanes) {
     EXPECT_FLOAT_EQ(rider()->getAmmoLifeTime(), GamePlay::kGunAmmunition);
 }
 
+TEST_F(GamePlayPowerUpsTest, TheGunOnlyShootsWhatLiesAhead) {
+    give("gun", 1);
+    startQuietRun(LEKKI);
+    const int lane = rider()->getCurrentLane();
+    run_->selectGun(nullptr, TouchEventType::ENDED);
+    // 300 points behind and 300 ahead once this frame's scroll has moved them.
+    const float riderX = rider()->getPositionX(), speed = run_->getScrollSpeed();
+    BaseObstacle* passed = placeObstacle(OBSTACLE_BARREL, lane, riderX - 300 + speed);
+    BaseObstacle* ahead = placeObstacle(OBSTACLE_TIRE, lane, riderX + 300 + speed);
+    stepFrames(1);
+    EXPECT_FALSE(ahead->isVisible());
+    stepFrames(2);
+    EXPECT_TRUE(passed->isVisible()) << "a barrel already passed is no target";
+    EXPECT_FLOAT_EQ(rider()->getAmmoLifeTime(), GamePlay::kGunAmmunition - GamePlay::kShotCost);
+}
+
 // --- the look of a stocked run ------------------------------------------------------------------
 
 TEST_F(GamePlayPowerUpsTest, AStockedRunDrawsTheHudCountsAHelmetHitAndAGrenadeBlast) {

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 using namespace engine;
 
@@ -248,6 +249,95 @@ TEST_F(GamePlayTest, KeysSwipeAndJumpThroughTheSameGate) {
     pressKey(KeyCode::SPACE);
     EXPECT_EQ(rider()->getState(), VantuMan::STATE_JUMP_RISE);
 }
+
+// --- lane changes during a jump's fall ------------------------------------------------------
+
+struct FallSwipeCase {
+    LEVEL district;
+    int lane;
+    KeyCode key;
+};
+
+class GamePlayFallSwipe : public GamePlayTest,
+                          public ::testing::WithParamInterface<std::vector<FallSwipeCase>> {
+protected:
+    void pressUntilIn(int lane) {
+        for (int i = 0; i < 5 && rider()->getCurrentLane() != lane; ++i) {
+            pressKey(rider()->getCurrentLane() < lane ? KeyCode::UP_ARROW : KeyCode::DOWN_ARROW);
+            settle();
+            stepFrames(1);
+        }
+        ASSERT_EQ(rider()->getCurrentLane(), lane);
+    }
+
+    // Frames after the jump key's frames in which the rider is falling (state 3 below the top).
+    std::vector<int> fallFrames() {
+        std::vector<int> frames;
+        const float top = rider()->getPositionY() + VantuMan::kJumpHeight;
+        pressKey(KeyCode::SPACE);
+        for (int frame = 0; frame < 90 && rider()->getState() != VantuMan::STATE_DRIVING; ++frame) {
+            if (rider()->getState() == VantuMan::STATE_JUMP_TOP && rider()->getPositionY() < top)
+                frames.push_back(frame);
+            stepFrames(1);
+        }
+        return frames;
+    }
+};
+
+// A swipe at any frame of the fall ends on the ground of the lane the rider counts as in, that
+// lane is one of the district's, and an obstacle in it hits.
+TEST_P(GamePlayFallSwipe, EndsOnTheGroundOfItsLaneWhateverFrameOfTheFallItCameIn) {
+    const LEVEL district = GetParam().front().district;
+    startQuietRun(district);
+    run_->unschedule(GamePlay::kShowBustopKey);
+    const int lanes = LevelManager::getInstance()->getNoOfLanes();
+    pressUntilIn(0);
+    const std::vector<int> frames = fallFrames();
+    ASSERT_GE(frames.size(), 6u) << "the fall lasts 0.13 s";
+    for (const FallSwipeCase& c : GetParam()) {
+        const int target = c.lane + (c.key == KeyCode::UP_ARROW ? 1 : -1);
+        const int expected = target >= 0 && target < lanes ? target : c.lane;
+        for (int frame : frames) {
+            SCOPED_TRACE(testing::Message() << "from lane " << c.lane << ", "
+                                            << (c.key == KeyCode::UP_ARROW ? "up" : "down")
+                                            << " at fall frame " << frame);
+            pressUntilIn(c.lane);
+            pressKey(KeyCode::SPACE);
+            stepFrames(frame);
+            ASSERT_EQ(rider()->getState(), VantuMan::STATE_JUMP_TOP);
+            pressKey(c.key);
+            settle();
+            ASSERT_EQ(rider()->getState(), VantuMan::STATE_DRIVING);
+            EXPECT_EQ(rider()->getCurrentLane(), expected);
+            EXPECT_FLOAT_EQ(rider()->getPositionY(), VantuMan::kGroundY[expected]);
+            EXPECT_FLOAT_EQ(rider()->getRotation(), 0);
+
+            // The helmet takes the hit, so the run goes on to the next case.
+            rider()->setPowerUpState(POWERUP_HELMET);
+            placeObstacle(OBSTACLE_BARREL, rider()->getCurrentLane(), 600);
+            for (int i = 0; i < 40 && rider()->getBar()->getPercentage() == 100; ++i)
+                stepFrames(1);
+            EXPECT_FLOAT_EQ(rider()->getBar()->getPercentage(), 75) << "the barrel hit";
+            clearRoad();
+            rider()->setPowerUpState(POWERUP_NONE);
+            stepSeconds(0.6); // the blink
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Districts, GamePlayFallSwipe,
+    ::testing::Values(std::vector<FallSwipeCase>{{MARINA, 0, KeyCode::UP_ARROW},
+                                                 {MARINA, 1, KeyCode::UP_ARROW},
+                                                 {MARINA, 1, KeyCode::DOWN_ARROW},
+                                                 {MARINA, 0, KeyCode::DOWN_ARROW}},
+                      std::vector<FallSwipeCase>{{LEKKI, 1, KeyCode::UP_ARROW},
+                                                 {LEKKI, 3, KeyCode::UP_ARROW},
+                                                 {LEKKI, 4, KeyCode::UP_ARROW},
+                                                 {LEKKI, 3, KeyCode::DOWN_ARROW},
+                                                 {LEKKI, 1, KeyCode::DOWN_ARROW},
+                                                 {LEKKI, 0, KeyCode::DOWN_ARROW}}),
+    [](const auto& param) { return LevelManager::levelNames[param.param.front().district]; });
 
 // --- collisions and falls ------------------------------------------------------------------------
 
