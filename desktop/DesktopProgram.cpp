@@ -14,6 +14,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Config.h"
 #include "engine/base/Log.h"
+#include "engine/base/UserFolders.h"
 #include "engine/render/Image.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
@@ -22,7 +23,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -105,14 +105,11 @@ bool DesktopProgram::setUpFiles(std::string& error) {
     files->setSearchPaths({assets});
 
     // Settings files, later ones winning; VANTU_* environment variables override them all.
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    std::string userConfig = configHome && *configHome ? std::string(configHome)
-                             : home                    ? std::string(home) + "/.config"
-                                                       : std::string();
+    // No user settings file without a config folder (UserFolders logs why).
+    const std::string userConfig = UserFolders::configHome();
     Config& config = Config::getInstance();
     if (!userConfig.empty()) {
-        config.loadFile(userConfig + "/vantu-viror/vantu-viror.conf");
+        config.loadFile(userConfig + "vantu-viror/vantu-viror.conf");
     }
     config.loadFile(files->getWritablePath() + "vantu-viror.conf");
     return true;

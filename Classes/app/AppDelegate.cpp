@@ -28,7 +28,6 @@ constexpr char kTag[] = "main";
 constexpr char kDefaultPushAppId[] = "3f6c2a9e-7b41-4d8e-a5c0-91e2b7d4f638";
 constexpr char kDefaultPushSender[] = "4187302958164";
 constexpr char kDefaultGameId[] = "64b7e2c19a3f5d0e8c4b2a17";
-constexpr char kDefaultChannelTag[] = "desktop";
 
 constexpr float kEffectsVolume = 0.5f;
 constexpr float kMusicVolume = 0.3f;
@@ -75,18 +74,6 @@ bool isGameId(const std::string& text) {
     return true;
 }
 
-bool isChannelTag(const std::string& text) {
-    if (text.empty() || text.size() > 16) {
-        return false;
-    }
-    for (char c : text) {
-        if (c < 'a' || c > 'z') {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The setting's value when it has the expected form, else the default with one line naming it.
 std::string identifier(const char* key, const char* defaultValue,
                        bool (*wellFormed)(const std::string&), const char* form) {
@@ -127,8 +114,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
             identifier(kPushAppIdKey, kDefaultPushAppId, isUuid, "a UUID (8-4-4-4-12 hex digits)"),
             identifier(kPushSenderKey, kDefaultPushSender, isSenderNumber, "13 decimal digits"),
             HandleReceivedNotification);
-        pushPlugin_->sendTag("publisher", identifier(kChannelTagKey, kDefaultChannelTag,
-                                                     isChannelTag, "a short lower-case word"));
+        // The same checked value as the profile server's "publisherId".
+        pushPlugin_->sendTag("publisher", TabrelProfileManager::getChannelTag());
     }
     TabrelProfileManager::setGameID(
         identifier(kGameIdKey, kDefaultGameId, isGameId, "24 lower-case hex digits"));

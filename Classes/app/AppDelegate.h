@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/app/Application.h"
+#include "online/TabrelProfileManager.h"
 
 #include <functional>
 
@@ -22,8 +23,9 @@ public:
     static constexpr char kPushAppIdKey[] = "push.appId";         // 8-4-4-4-12 hex UUID
     static constexpr char kPushSenderKey[] = "push.senderNumber"; // 13 decimal digits
     static constexpr char kGameIdKey[] = "tabrel.gameId";         // 24 lower-case hex
-    static constexpr char kChannelTagKey[] = "tabrel.channelTag"; // short lower-case word
-    static constexpr char kCookieFile[] = "vanturider.txt";       // in the writable folder
+    // Short lower-case word; TabrelProfileManager::getChannelTag checks it for both its users.
+    static constexpr const char* kChannelTagKey = TabrelProfileManager::kChannelTagKey;
+    static constexpr char kCookieFile[] = "vanturider.txt"; // in the writable folder
     static constexpr float kDesignWidth = 1920;
     static constexpr float kDesignHeight = 1080;
 

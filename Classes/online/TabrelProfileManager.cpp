@@ -26,6 +26,7 @@ struct Settings {
     std::string testBaseUrl;
     std::string gameId;
     std::string testGameId;
+    std::string channelTag;
     std::string anonProfileUrl;
     std::string profileUpdateUrl;
     std::string loginUrl;
@@ -34,6 +35,49 @@ struct Settings {
     std::string scoreUrl;
     std::string leaderboardUrl;
 };
+
+bool isChannelTag(const std::string& text) {
+    if (text.empty() || text.size() > 16) {
+        return false;
+    }
+    for (char c : text) {
+        if (c < 'a' || c > 'z') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A setting's value as one printable line: other bytes as \xNN, long values cut short.
+std::string printable(const std::string& value) {
+    constexpr size_t kShown = 40;
+    std::string out;
+    for (size_t i = 0; i < value.size() && i < kShown; ++i) {
+        const auto byte = static_cast<unsigned char>(value[i]);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != '"') {
+            out += static_cast<char>(byte);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            out += escaped;
+        }
+    }
+    return value.size() > kShown ? out + "..." : out;
+}
+
+std::string channelTagSetting() {
+    const std::string value =
+        engine::Config::getInstance().get(TabrelProfileManager::kChannelTagKey);
+    if (isChannelTag(value)) {
+        return value;
+    }
+    engine::Log::write(engine::LogLevel::WARN, "main",
+                       "setting %s: \"%s\" is not a short lower-case word (1 to 16 letters a-z); "
+                       "using the default %s",
+                       TabrelProfileManager::kChannelTagKey, printable(value).c_str(),
+                       TabrelProfileManager::kDefaultChannelTag);
+    return TabrelProfileManager::kDefaultChannelTag;
+}
 
 std::unique_ptr<Settings>& settingsSlot() {
     static std::unique_ptr<Settings> slot;
@@ -47,11 +91,13 @@ Settings& settings() {
         config.setDefault("tabrel.baseUrl", "https://api.tabrel.com/");
         config.setDefault("tabrel.testBaseUrl", "http://localhost:3000/");
         config.setDefault("tabrel.testGameId", "5a1f0c3e9b7d2e4f6a8c0b1d");
-        config.setDefault("tabrel.channelTag", "desktop");
+        config.setDefault(TabrelProfileManager::kChannelTagKey,
+                          TabrelProfileManager::kDefaultChannelTag);
         slot = std::make_unique<Settings>();
         slot->baseUrl = config.get("tabrel.baseUrl");
         slot->testBaseUrl = config.get("tabrel.testBaseUrl");
         slot->testGameId = config.get("tabrel.testGameId");
+        slot->channelTag = channelTagSetting();
         TabrelProfileManager::updateUrls();
     }
     return *slot;
@@ -189,6 +235,9 @@ void TabrelProfileManager::updateUrls() {
     s.leaderboardUrl = s.baseUrl + "apps/score/" + s.gameId;
 }
 
+std::string TabrelProfileManager::getChannelTag() {
+    return settings().channelTag;
+}
 std::string TabrelProfileManager::getBaseUrl() {
     return settings().baseUrl;
 }
@@ -215,7 +264,7 @@ void TabrelProfileManager::createAnonymousProfile() {
          {{"gameId", s.gameId},
           {"pushId", _userProfile->getPushId()},
           {"pushRegId", _userProfile->getPushRegId()},
-          {"publisherId", engine::Config::getInstance().get("tabrel.channelTag")}});
+          {"publisherId", s.channelTag}});
 }
 
 void TabrelProfileManager::userLogin(bool afterUpdate) {

@@ -8,7 +8,7 @@
 //   tabrel.baseUrl      production base address, ends with "/"
 //   tabrel.testBaseUrl  test server's base address (port 3000), used in test mode
 //   tabrel.testGameId   the 24-hex-digit game id used in test mode
-//   tabrel.channelTag   the distribution channel's tag, sent as "publisherId"
+//   tabrel.channelTag   the distribution channel's tag, sent as "publisherId" (getChannelTag)
 // Point vantu-viror at a local tools/profile-server by setting tabrel.baseUrl.
 #pragma once
 
@@ -25,6 +25,11 @@ class UserProfile;
 
 class TabrelProfileManager {
 public:
+    // The distribution channel's tag: a short lower-case word, 1 to 16 letters a-z. The launch
+    // tags the push service with it ("publisher"); the anonymous-profile request sends it.
+    static constexpr char kChannelTagKey[] = "tabrel.channelTag";
+    static constexpr char kDefaultChannelTag[] = "desktop";
+
     // Made on first call, which runs init() (and so sends its first request).
     static TabrelProfileManager* getInstance();
     // Forgets the instance and the settings (answers still on their way are dropped); the next
@@ -39,6 +44,9 @@ public:
     static void setTestMode(bool testMode);
     static void updateUrls();
 
+    // The tabrel.channelTag setting, read with the others; a value of another form is refused
+    // with one warning naming the setting, and kDefaultChannelTag is used in its place.
+    static std::string getChannelTag();
     static std::string getBaseUrl();
     static std::string getGameId();
     static std::string getScoreUrl();

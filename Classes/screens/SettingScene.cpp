@@ -88,6 +88,7 @@ bool SettingScene::init() {
         });
         sound->setPosition(layout_->convertToNodeSpace(soundPlace));
     }
+    // A missing "sound" shows as on, as the launch takes it.
     bool soundOn = engine::StoredSettings::getInstance()->getBool(kSoundKey, true);
     soundCheck_->setVisible(!soundOn);
     soundUncheck_->setVisible(soundOn);
@@ -187,8 +188,9 @@ void SettingScene::buttonCallbackSound(engine::Ref*, TouchEventType type) {
     }
     engine::StoredSettings* settings = engine::StoredSettings::getInstance();
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
-    // The same default as init, so the button shown on a fresh store is the one that acts.
-    bool soundOn = settings->getBool(kSoundKey, true);
+    // Unlike init (and the launch), the switch takes a missing "sound" as off: on a store
+    // without the key, the first touch turns sound on whichever button shows.
+    bool soundOn = settings->getBool(kSoundKey, false);
     if (!soundOn) {
         audio->setEffectsVolume(kEffectsVolume);
         audio->setBackgroundMusicVolume(kMusicVolume);

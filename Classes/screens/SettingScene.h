@@ -50,7 +50,8 @@ public:
     // Each acts on the release only.
     void buttonCallbackBack(engine::Ref* sender, TouchEventType type);
     void buttonCallbackHowToPlay(engine::Ref* sender, TouchEventType type);
-    // Either sound button: flips the stored "sound", the volumes and which button shows.
+    // Either sound button: flips the stored "sound", the volumes and which button shows. A
+    // missing "sound" counts as off here, though the screen first shows it as on.
     void buttonCallbackSound(engine::Ref* sender, TouchEventType type);
     void buttonCallbackCredits(engine::Ref* sender, TouchEventType type);
     void buttonCallbackCreditsBack(engine::Ref* sender, TouchEventType type);

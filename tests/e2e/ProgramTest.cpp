@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -95,4 +100,45 @@ TEST_F(ProgramTest, ProfileRequestsGoToTheClosedLocalPortAndFailQuietly) {
         EXPECT_NE(line.find(" failed: "), std::string::npos) << line;
     }
     EXPECT_GE(requests, 1) << result.output;
+}
+
+TEST_F(ProgramTest, TheUserSettingsFileIsReadFromTheConfigFolderTheXdgRulesGive) {
+    // A settings file the program names when it reads it: its one line is not a setting.
+    const std::string home = file("home");
+    const std::string xdg = file("xdg");
+    for (const std::string& folder : {home + "/.config", xdg}) {
+        std::filesystem::create_directories(folder + "/vantu-viror");
+        std::ofstream(folder + "/vantu-viror/vantu-viror.conf") << "not a setting\n";
+    }
+    struct Case {
+        const char* name;
+        std::string xdgConfigHome;
+        std::string read;
+    };
+    const Case cases[] = {
+        {"absolute", xdg, xdg + "/vantu-viror/vantu-viror.conf"},
+        {"relative", "xdg", home + "/.config/vantu-viror/vantu-viror.conf"},
+        {"empty", "", home + "/.config/vantu-viror/vantu-viror.conf"},
+    };
+    // The program inherits the variables; this process gets its own back.
+    std::map<std::string, std::optional<std::string>> saved;
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+        const char* value = std::getenv(name);
+        saved[name] = value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    ::setenv("HOME", home.c_str(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::setenv("XDG_CONFIG_HOME", c.xdgConfigHome.c_str(), 1);
+        Output result = run("--headless --frames 1");
+        EXPECT_EQ(result.status, 0) << result.output;
+        EXPECT_TRUE(result.has(c.read + ":1: expected 'key = value'")) << result.output;
+        EXPECT_EQ(result.output.find("vantu-viror.conf:1:"),
+                  result.output.rfind("vantu-viror.conf:1:"))
+            << "one settings file only\n"
+            << result.output;
+    }
+    for (const auto& [name, value] : saved) {
+        value ? (void)::setenv(name.c_str(), value->c_str(), 1) : (void)::unsetenv(name.c_str());
+    }
 }

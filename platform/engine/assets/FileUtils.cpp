@@ -1,13 +1,13 @@
 #include "engine/assets/FileUtils.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/UserFolders.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,19 +30,9 @@ std::string withSlash(const std::string& folder) {
 }
 
 std::string defaultWritablePath() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') { // relative values are to be ignored
-        return withSlash(xdg) + APP_FOLDER;
-    }
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] == '\0') {
-        const passwd* user = ::getpwuid(::getuid());
-        home = user ? user->pw_dir : nullptr;
-    }
-    if (home && home[0] != '\0') {
-        return withSlash(home) + ".local/share/" + APP_FOLDER;
-    }
-    return std::string("./") + APP_FOLDER;
+    // Without a home folder (UserFolders says so in the log), the working directory's.
+    std::string data = UserFolders::dataHome();
+    return (data.empty() ? std::string("./") : data) + APP_FOLDER;
 }
 
 bool writeAll(int fd, const char* data, size_t size) {

@@ -45,8 +45,9 @@ public:
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& path);
     bool writeStringToFile(const std::string& text, const std::string& path);
 
-    // Where progress lives, ending in '/'; created on first use. Default:
-    // $XDG_DATA_HOME/vantu-viror/ or ~/.local/share/vantu-viror/.
+    // Where progress lives, ending in '/'; created on first use. Default: vantu-viror/ in the
+    // user's data folder (UserFolders::dataHome: $XDG_DATA_HOME or ~/.local/share), or in the
+    // working directory when there is no home folder.
     std::string getWritablePath();
     // An empty directory restores the default.
     void setWritablePath(const std::string& directory);

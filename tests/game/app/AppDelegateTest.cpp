@@ -5,10 +5,12 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Config.h"
+#include "engine/base/JsonText.h"
 #include "engine/events/InputEvent.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Layer.h"
 #include "engine/storage/StoredSettings.h"
+#include "game/online/ProfileServerProcess.h"
 #include "game/screens/LaunchTest.h"
 #include "plugins/ProtocolPush.h"
 #include "screens/Splash.h"
@@ -235,6 +237,8 @@ TEST_F(AppDelegateTest, AnIdentifierSettingOfTheWrongFormIsReplacedByItsDefault)
         SCOPED_TRACE(c.key);
         Config::getInstance().set(c.key, c.bad);
         clearLog();
+        // A launch is a new process: settings are read afresh.
+        TabrelProfileManager::resetForTests();
         director()->reset();
         app_.reset();
         app_ = std::make_unique<AppDelegate>();
@@ -250,4 +254,81 @@ TEST_F(AppDelegateTest, AnIdentifierSettingOfTheWrongFormIsReplacedByItsDefault)
         EXPECT_NE(TabrelProfileManager::getGameId(), "ABCDEF0123456789ABCDEF01");
         Config::getInstance().set(c.key, c.good);
     }
+}
+
+TEST_F(AppDelegateTest, ThePushServiceAndTheProfileServerGetTheSameCheckedChannelTag) {
+    ProfileServerProcess server;
+    ASSERT_TRUE(server.start(dataDir() + "/requests.log")) << server.why();
+    const std::string gameId = "00112233445566778899aabb";
+    Config::getInstance().set(AppDelegate::kGameIdKey, gameId);
+    Config::getInstance().set("tabrel.baseUrl", server.baseUrl());
+    const std::string anonymousProfile = "/apps/" + gameId + "/user";
+    // Others find the setting as it was, however this test ends.
+    struct Restore {
+        std::string tag = Config::getInstance().get(AppDelegate::kChannelTagKey);
+        ~Restore() { Config::getInstance().set(AppDelegate::kChannelTagKey, tag); }
+    } restore;
+
+    struct Case {
+        const char* name;
+        std::string setting;
+        std::string sent;
+    };
+    const Case cases[] = {
+        {"a word", "itch", "itch"},
+        {"the longest word", "abcdefghijklmnop", "abcdefghijklmnop"},
+        {"empty", "", "desktop"},
+        {"upper case", "Itch", "desktop"},
+        {"spaces", "two words", "desktop"},
+        {"CR and LF", "itch\r\nX-Injected: 1", "desktop"},
+        {"too long", "abcdefghijklmnopq", "desktop"},
+        {"not ASCII", "it\xC3\xA7h", "desktop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Config::getInstance().set(AppDelegate::kChannelTagKey, c.setting);
+        // A first start of a new process: no server record yet, so the profile client sends A.
+        engine::HttpClient::destroyInstance();
+        TabrelProfileManager::resetForTests();
+        UserProfile::resetForTests();
+        StoredSettings::getInstance()->remove("UserProfile");
+        clearLog();
+        const auto sentBefore = server.requests().size();
+        director()->reset();
+        app_.reset();
+        app_ = std::make_unique<AppDelegate>();
+        launchWithPlainScene();
+        std::optional<ProfileServerProcess::Request> anonymous;
+        ASSERT_TRUE(stepUntil([&] {
+            const auto requests = server.requests();
+            for (size_t i = sentBefore; i < requests.size() && !anonymous; ++i) {
+                if (requests[i].target == anonymousProfile) {
+                    anonymous = requests[i];
+                }
+            }
+            return anonymous.has_value();
+        })) << "no anonymous-profile request reached the server";
+
+        engine::Value pushRecord;
+        std::string problem;
+        ASSERT_TRUE(
+            engine::JsonText::parse(engine::FileUtils::getInstance()->getStringFromFile(
+                                        engine::FileUtils::getInstance()->getWritablePath() +
+                                        plugin::ProtocolPush::kIdsFile),
+                                    pushRecord, problem))
+            << problem;
+        EXPECT_EQ(pushRecord.asValueMap().at("tags").asValueMap().at("publisher").asString(),
+                  c.sent);
+        const auto fields = ProfileServerProcess::formDecode(anonymous->body);
+        EXPECT_EQ(fields.back(), (std::pair<std::string, std::string>{"publisherId", c.sent}));
+
+        const bool refused = c.sent != c.setting;
+        EXPECT_EQ(countLogged(std::string("setting ") + AppDelegate::kChannelTagKey + ":"),
+                  refused ? 1 : 0);
+        for (const std::string& line : logLines()) {
+            EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+        }
+    }
+    // Let the last login land before the server goes.
+    stepUntil([] { return engine::HttpClient::getInstance()->getPendingCount() == 0; });
 }

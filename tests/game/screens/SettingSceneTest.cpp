@@ -108,9 +108,18 @@ TEST_F(SettingSceneTest, EachTouchFlipsTheStoredSoundTheVolumesAndTheButtonShown
     }
 }
 
-TEST_F(SettingSceneTest, WithNothingStoredSoundIsOnAndTheFirstTouchTurnsItOff) {
+TEST_F(SettingSceneTest, WithNothingStoredTheScreenShowsSoundOnYetTheFirstTouchTurnsItOn) {
+    // The screen takes a missing "sound" as on, as the launch does; the switch takes it as off.
+    ASSERT_FALSE(stored()->hasKey("sound"));
     openSettings();
     EXPECT_EQ(shownSoundPicture(), "soundoff.png");
+    pressSound();
+    EXPECT_TRUE(stored()->hasKey("sound"));
+    EXPECT_TRUE(stored()->getBool("sound", false));
+    EXPECT_FLOAT_EQ(audio()->getEffectsVolume(), 0.7f);
+    EXPECT_FLOAT_EQ(audio()->getBackgroundMusicVolume(), 0.5f);
+    EXPECT_EQ(shownSoundPicture(), "soundoff.png");
+    // From there on the switch flips what is stored.
     pressSound();
     EXPECT_FALSE(stored()->getBool("sound", true));
     EXPECT_FLOAT_EQ(audio()->getEffectsVolume(), 0.0f);
@@ -118,6 +127,8 @@ TEST_F(SettingSceneTest, WithNothingStoredSoundIsOnAndTheFirstTouchTurnsItOff) {
 }
 
 TEST_F(SettingSceneTest, TheCreditsLoopWhileOpenAndTheirBackButtonClosesThem) {
+    // Stored, so that each touch of the switch flips it.
+    stored()->setBool("sound", true);
     openSettings();
     Node* credits = settings()->getCreditsLayer();
     ASSERT_NE(credits, nullptr);
