@@ -176,8 +176,8 @@ void TabrelScene::playRange(int startFrame, int endFrame) {
 }
 
 void TabrelScene::scheduleHide() {
-    // A later hide or toast gets its full second, not what is left of an earlier one's.
-    unschedule(kHideKey);
+    // Scheduling the key again restarts it: a later toast gets its full second, not what is
+    // left of an earlier one's.
     scheduleOnce([this](float dt) { animationEnd(dt); }, kHideDelay, kHideKey);
 }
 

@@ -292,7 +292,8 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::update(float dt) {
-    assert(updating_ == 0 && "ActionManager::update called from inside an action's step");
+    assert(updating_ == 0 &&
+           "ActionManager::update called from an action's step; only the frame steps actions");
     ++updating_;
     // Walked by index: steps may append elements and entries. Nothing is erased until the end,
     // so each element (and the reference it holds on its target) outlives its actions' steps.

@@ -20,12 +20,14 @@ Ref::~Ref() {
 }
 
 void Ref::retain() {
-    assert(referenceCount_ > 0 && "retain() on an object that was already deleted");
+    assert(referenceCount_ > 0 &&
+           "retain() on an object that was already deleted; hold a reference while using it");
     ++referenceCount_;
 }
 
 void Ref::release() {
-    assert(referenceCount_ > 0 && "release() called more often than retain()");
+    assert(referenceCount_ > 0 &&
+           "release() called more often than retain(); release only what you retained");
     if (--referenceCount_ == 0) {
         delete this;
     }

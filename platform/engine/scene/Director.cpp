@@ -37,6 +37,20 @@ std::string className(const Node& node) {
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
+// A scene by the class of its first layer (the scene's own class if it has none).
+std::string sceneName(const Scene& scene) {
+    for (Node* child : scene.getChildren()) {
+        if (dynamic_cast<Layer*>(child)) {
+            return className(*child);
+        }
+    }
+    return className(scene);
+}
+
+// Scene changes asked for while one is applied (from onEnter, onExit, onEnterTransitionDidFinish)
+// are applied in the same frame, in turn. A chain longer than this is taken for an endless one.
+constexpr int kMaxChainedSceneChanges = 16;
+
 } // namespace
 
 Director* Director::getInstance() {
@@ -82,9 +96,20 @@ void Director::runWithScene(Scene* scene) {
     pushScene(scene);
 }
 
+bool Director::refusesChainedChange(const char* request, const Scene& scene) const {
+    if (!applyingSceneChange_ || sceneChangesApplied_ < kMaxChainedSceneChanges) {
+        return false;
+    }
+    ENGINE_ERROR("%s to %s refused: it would be scene change %d in a row asked for while scene "
+                 "changes are applied (from onEnter, onExit or onEnterTransitionDidFinish), an "
+                 "endless chain? Ask for it from a timer or an action, or end the chain",
+                 request, sceneName(scene).c_str(), sceneChangesApplied_ + 1);
+    return true;
+}
+
 void Director::replaceScene(Scene* scene) {
     assert(scene && "replaceScene: the scene is null");
-    if (!scene) {
+    if (!scene || refusesChainedChange("replaceScene", *scene)) {
         return;
     }
     if (stack_.empty()) {
@@ -105,7 +130,7 @@ void Director::replaceScene(Scene* scene) {
 
 void Director::pushScene(Scene* scene) {
     assert(scene && "pushScene: the scene is null");
-    if (!scene) {
+    if (!scene || refusesChainedChange("pushScene", *scene)) {
         return;
     }
     // A pushed scene's transition must leave the scene underneath intact: it stays on the
@@ -121,7 +146,8 @@ void Director::pushScene(Scene* scene) {
 
 void Director::popScene() {
     assert(!stack_.empty() && "popScene: no scene to pop");
-    if (stack_.empty()) {
+    if (stack_.empty() ||
+        (stack_.size() > 1 && refusesChainedChange("popScene", *stack_[stack_.size() - 2]))) {
         return;
     }
     Scene* top = stack_.back();
@@ -151,14 +177,7 @@ void Director::logRunningScene() {
     if (!runningScene_) {
         return;
     }
-    std::string name = className(*runningScene_);
-    for (Node* child : runningScene_->getChildren()) {
-        if (dynamic_cast<Layer*>(child)) {
-            name = className(*child);
-            break;
-        }
-    }
-    ENGINE_LOG("running scene: %s", name.c_str());
+    ENGINE_LOG("running scene: %s", sceneName(*runningScene_).c_str());
 }
 
 void Director::setNextScene() {
@@ -203,10 +222,15 @@ void Director::applySceneChange() {
     if (!nextScene_) {
         return;
     }
-    // A scene's onEnter may ask for yet another change; apply them in turn.
-    for (int guard = 0; nextScene_ && guard < 8; ++guard) {
+    // A scene's hooks may ask for yet another change: applied in turn, so the frame draws the
+    // last. The requests refuse a change beyond the chain's bound, so this ends.
+    applyingSceneChange_ = true;
+    sceneChangesApplied_ = 0;
+    while (nextScene_) {
+        ++sceneChangesApplied_;
         setNextScene();
     }
+    applyingSceneChange_ = false;
     // A scene change is a frame the player expects to take a moment.
     SqliteDatabase::checkpointAll();
 }

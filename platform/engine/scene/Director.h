@@ -5,7 +5,8 @@
 //   1. queued input dispatched (touches, keys, background/foreground)
 //   2. actions stepped
 //   3. timers fired
-//   4. a pending scene change applied
+//   4. a pending scene change applied, with the changes its scenes' hooks ask for in turn (a
+//      chain of up to 16; a request beyond that is refused with an error line)
 //   5. the running scene drawn (quads sorted by global z)
 //   6. the autorelease pool drained
 #pragma once
@@ -107,6 +108,9 @@ private:
     Director();
     void setNextScene();
     void applySceneChange();
+    // True, with an error line naming the request and the scene, when a chain of scene changes
+    // has run too long to take another.
+    bool refusesChainedChange(const char* request, const Scene& scene) const;
     void dispatchInput();
     void drawScene();
     void logRunningScene();
@@ -123,6 +127,8 @@ private:
     Scene* runningScene_ = nullptr;
     Scene* nextScene_ = nullptr;
     bool sendCleanupToScene_ = false;
+    bool applyingSceneChange_ = false;
+    int sceneChangesApplied_ = 0; // in the chain being applied
     bool ended_ = false;
     bool endPending_ = false;
     bool paused_ = false;

@@ -199,7 +199,8 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
 }
 
 void Node::detachChild(Node* child, bool cleanup) {
-    assert(visiting_ == 0 && "removeChild during a draw walk; remove nodes from timers or actions");
+    assert(visiting_ == 0 &&
+           "removeChild while the tree is drawn; remove nodes from timers or actions instead");
     if (running_) {
         child->onExitTransitionDidStart();
         child->onExit();

@@ -155,7 +155,8 @@ public:
     // --- timers ----------------------------------------------------------------------------
     using TimerCallback = std::function<void(float)>;
     // Fires callback every interval seconds (0: every frame), repeat + 1 times (repeat < 0:
-    // forever), the first time after delay seconds. Scheduling a key again keeps one timer.
+    // forever), the first time after delay seconds. Scheduling a key again keeps one timer, in
+    // its place, armed afresh with the new timing.
     void schedule(const TimerCallback& callback, const std::string& key, float interval = 0,
                   int repeat = -1, float delay = 0);
     void scheduleOnce(const TimerCallback& callback, float delay, const std::string& key);

@@ -45,24 +45,26 @@ void Scheduler::schedule(const Callback& callback, Ref* target, float interval, 
         byTarget_[target] = fresh;
         entry = fresh.get();
     }
-    for (auto& timer : entry->timers) {
-        if (!timer->removed && timer->key == key) {
-            // Same key again: one timer, with the new settings, in its old place.
-            timer->callback = callback;
-            timer->interval = interval;
-            timer->repeat = repeat;
-            timer->delay = delay;
-            return;
+    Timer* timer = nullptr;
+    for (auto& existing : entry->timers) {
+        if (!existing->removed && existing->key == key) {
+            timer = existing.get();
+            break;
         }
     }
-    auto timer = std::make_shared<Timer>();
-    timer->key = key;
+    if (!timer) {
+        entry->timers.push_back(std::make_shared<Timer>());
+        timer = entry->timers.back().get();
+        timer->key = key;
+    }
+    // Same key again: one timer, in its old place, armed afresh as if it were new.
     timer->callback = callback;
     timer->interval = std::max(0.0f, interval);
     timer->repeat = repeat;
     timer->delay = delay;
+    timer->elapsed = 0;
+    timer->timesFired = 0;
     timer->waitingForDelay = delay > 0;
-    entry->timers.push_back(std::move(timer));
 }
 
 void Scheduler::unschedule(const std::string& key, Ref* target) {

@@ -2,8 +2,11 @@
 // were scheduled; targets are served in the order they first scheduled something. Interval 0
 // fires every frame; a longer interval fires at most once per frame, keeps the part of the
 // elapsed time beyond the interval and drops whole intervals missed in a long stall. Scheduling
-// a key again keeps one timer with the new interval, delay and repeat. Timers may be scheduled
-// and unscheduled (their own included) from inside a callback.
+// a key again keeps one timer, in its place in the order, and arms it afresh: the new delay,
+// interval and repeat count from that moment, as for a new timer (a timer re-armed in the timer
+// pass before its turn counts that frame). Timers may be scheduled and unscheduled (their own
+// included) from inside a callback; a timer is gone once its last firing starts, so scheduling
+// its key from that callback makes a new timer, last in the order.
 #pragma once
 
 #include <functional>

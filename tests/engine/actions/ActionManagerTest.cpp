@@ -34,6 +34,23 @@ private:
     bool* destroyed_;
 };
 
+// An action that steps its manager from its own step.
+class SteppingItsManager : public ActionInterval {
+public:
+    static SteppingItsManager* create(ActionManager* manager) {
+        auto* action = new SteppingItsManager(manager);
+        action->initWithDuration(1);
+        return autoreleased(action);
+    }
+    void update(float) override { manager_->update(0); }
+
+private:
+    explicit SteppingItsManager(ActionManager* manager) : manager_(manager) {}
+    ActionManager* manager_;
+};
+
+using ActionManagerDeathTest = ActionsFixture;
+
 Action* tagged(Action* action, int tag) {
     action->setTag(tag);
     return action;
@@ -349,4 +366,11 @@ TEST_F(ActionManagerTest, ATargetThatLostItsLastActionStepsAfterTheOthersWhenItG
         ASSERT_EQ(log, "b a ") << "frame " << frame;
     }
     EXPECT_EQ(allocation_counter::newCalls() - before, 0);
+}
+
+TEST_F(ActionManagerDeathTest, SteppingTheManagerFromInsideAnActionsStepStopsWithTheFix) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    run(SteppingItsManager::create(&manager_));
+    EXPECT_DEATH(step(0.1f), "ActionManager::update called from an action's step; only the frame "
+                             "steps actions");
 }

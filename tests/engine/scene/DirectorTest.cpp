@@ -59,6 +59,44 @@ public:
     }
 };
 
+// A screen that, in one of its hooks, replaces itself with the next of a chain while any remain
+// (a router screen that moves straight on, or one caught in an endless loop).
+class ChainLayer : public Layer {
+public:
+    enum class Hook { ENTER, ENTER_TRANSITION_DID_FINISH };
+    static Scene* createScene(Hook hook, int* remaining) {
+        Scene* scene = Scene::create();
+        auto* layer = new ChainLayer();
+        layer->init();
+        layer->hook_ = hook;
+        layer->remaining_ = remaining;
+        scene->addChild(autoreleased(layer));
+        return scene;
+    }
+    void onEnter() override {
+        Layer::onEnter();
+        if (hook_ == Hook::ENTER) {
+            next();
+        }
+    }
+    void onEnterTransitionDidFinish() override {
+        Layer::onEnterTransitionDidFinish();
+        if (hook_ == Hook::ENTER_TRANSITION_DID_FINISH) {
+            next();
+        }
+    }
+
+private:
+    void next() {
+        if (*remaining_ != 0) {
+            --*remaining_;
+            Director::getInstance()->replaceScene(createScene(hook_, remaining_));
+        }
+    }
+    Hook hook_ = Hook::ENTER;
+    int* remaining_ = nullptr;
+};
+
 class DirectorTest : public HeadlessTest {
 protected:
     void SetUp() override {
@@ -66,6 +104,7 @@ protected:
         hooks.clear();
     }
 };
+using DirectorDeathTest = DirectorTest;
 
 } // namespace
 
@@ -230,4 +269,58 @@ TEST_F(DirectorTest, AutoreleasedObjectsLiveUntilTheEndOfTheFrameUnlessRetained)
     EXPECT_EQ(Ref::liveCount(), before + 1);
     kept->release();
     EXPECT_EQ(Ref::liveCount(), before);
+}
+
+TEST_F(DirectorTest, AChainOfSceneChangesAskedForByTheScenesHooksIsAppliedWholeInOneFrame) {
+    struct Case {
+        const char* name;
+        ChainLayer::Hook hook;
+        int changes; // after the first scene
+    };
+    const Case cases[] = {
+        {"two from onEnter", ChainLayer::Hook::ENTER, 2},
+        {"fifteen from onEnter", ChainLayer::Hook::ENTER, 15},
+        {"fifteen from onEnterTransitionDidFinish", ChainLayer::Hook::ENTER_TRANSITION_DID_FINISH,
+         15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        director()->reset();
+        clearLog();
+        int remaining = c.changes;
+        director()->runWithScene(ChainLayer::createScene(c.hook, &remaining));
+        stepFrames(1);
+        EXPECT_EQ(remaining, 0);
+        EXPECT_EQ(countLogged("running scene: ChainLayer"), c.changes + 1)
+            << "every scene of the chain ran, within the first frame";
+        EXPECT_FALSE(logged("refused"));
+        EXPECT_EQ(director()->getSceneStackSize(), 1u);
+    }
+}
+
+TEST_F(DirectorTest, AnEndlessChainOfSceneChangesIsCutWithAnErrorNamingTheRefusedScene) {
+    int endless = -1;
+    director()->runWithScene(ChainLayer::createScene(ChainLayer::Hook::ENTER, &endless));
+    stepFrames(1); // returns: the frame is not caught in the loop
+    EXPECT_EQ(countLogged("replaceScene to ChainLayer refused"), 1) << "one line, naming it";
+    EXPECT_EQ(countLogged("running scene: ChainLayer"), 16);
+    EXPECT_EQ(director()->getSceneStackSize(), 1u);
+    Scene* last = director()->getRunningScene();
+
+    // The refused change stays refused; the next frame is an ordinary one.
+    clearLog();
+    stepFrames(1);
+    EXPECT_EQ(director()->getRunningScene(), last);
+    EXPECT_FALSE(logged("running scene"));
+    director()->replaceScene(HookLayer::createScene("menu"));
+    stepFrames(1);
+    EXPECT_EQ(countLogged("running scene: HookLayer"), 1);
+}
+
+TEST_F(DirectorDeathTest, RunningASecondSceneWithRunWithSceneStopsWithTheFix) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    director()->runWithScene(HookLayer::createScene("splash"));
+    stepFrames(1);
+    EXPECT_DEATH(director()->runWithScene(HookLayer::createScene("menu")),
+                 "runWithScene: a scene runs already; use replaceScene or pushScene");
 }

@@ -1,5 +1,7 @@
 #include "engine/scene/Node.h"
 #include "engine/base/RefVector.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/AllocationCounter.h"
 #include "support/HeadlessTest.h"
@@ -10,6 +12,24 @@ using namespace engine;
 
 namespace {
 class NodeTest : public HeadlessTest {};
+using NodeDeathTest = NodeTest;
+
+// A node that, when drawn, takes another node out of the tree.
+class RemovingWhenDrawn : public Node {
+public:
+    static RemovingWhenDrawn* create(Node* removed) {
+        auto* node = new RemovingWhenDrawn();
+        node->init();
+        node->removed_ = removed;
+        return autoreleased(node);
+    }
+    void draw(RenderQueue&, const AffineTransform&, float) override {
+        removed_->removeFromParent();
+    }
+
+private:
+    Node* removed_ = nullptr;
+};
 
 bool near(const Vec2& a, const Vec2& b) {
     return a.fuzzyEquals(b, 1e-3f);
@@ -172,4 +192,15 @@ TEST_F(NodeTest, RemovingAChildWithCleanupStopsItsTimers) {
     parent->removeChild(child, /*cleanup*/ true);
     EXPECT_FALSE(child->isScheduled("t"));
     child->release();
+}
+
+TEST_F(NodeDeathTest, RemovingANodeDuringTheDrawWalkStopsWithTheFix) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Scene* scene = Scene::create();
+    Node* coin = Node::create();
+    scene->addChild(RemovingWhenDrawn::create(coin));
+    scene->addChild(coin);
+    director()->runWithScene(scene);
+    EXPECT_DEATH(stepFrames(1), "removeChild while the tree is drawn; remove nodes from timers or "
+                                "actions instead");
 }

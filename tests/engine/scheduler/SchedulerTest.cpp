@@ -5,8 +5,10 @@
 #include "engine/scene/Scene.h"
 #include "support/HeadlessTest.h"
 
+#include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -85,6 +87,148 @@ TEST_F(SchedulerTest, ReschedulingAKeyKeepsOneTimerWithTheNewInterval) {
     EXPECT_EQ(director()->getScheduler()->timerCount(), 1u);
     stepSeconds(1.0);
     EXPECT_EQ(a, 2);
+}
+
+TEST_F(SchedulerTest, ReschedulingAKeyArmsItsTimerAfreshWithTheNewTiming) {
+    struct Timing {
+        float interval;
+        int repeat;
+        float delay;
+    };
+    struct Case {
+        const char* name;
+        Timing first;
+        int framesBefore; // frames of 1/64 s between the first schedule and the second
+        Timing again;
+        std::vector<unsigned long> firings; // frames after the second schedule, 1 the next
+    };
+    const Case cases[] = {
+        {"a one-shot re-armed halfway waits its whole delay again", {0, 0, 1}, 32, {0, 0, 1}, {64}},
+        {"an every-frame timer re-armed with a delay waits for it",
+         {0, Scheduler::REPEAT_FOREVER, 0},
+         5,
+         {0, 2, 0.5f},
+         {32, 33, 34}},
+        {"an interval timer counts its interval from the re-schedule",
+         {0.5f, Scheduler::REPEAT_FOREVER, 0},
+         16,
+         {0.5f, Scheduler::REPEAT_FOREVER, 0},
+         {32, 64}},
+        {"the repeat counts anew", {0.25f, 3, 0}, 40, {0.25f, 1, 0}, {16, 32}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        director()->reset();
+        director()->setAnimationInterval(1.0 / 64.0);
+        startScene();
+        std::vector<unsigned long> fired;
+        unsigned long base = 0;
+        auto record = [&](float) { fired.push_back(director()->getTotalFrames() + 1 - base); };
+        layer->schedule(record, "t", c.first.interval, c.first.repeat, c.first.delay);
+        stepFrames(c.framesBefore);
+        fired.clear();
+        base = director()->getTotalFrames();
+        layer->schedule(record, "t", c.again.interval, c.again.repeat, c.again.delay);
+        EXPECT_EQ(director()->getScheduler()->timerCount(), 1u);
+        stepFrames(80);
+        EXPECT_EQ(fired, c.firings);
+    }
+}
+
+TEST_F(SchedulerTest, ARescheduledTimerKeepsItsPlaceInTheOrder) {
+    startScene();
+    std::vector<std::string> order;
+    for (const char* key : {"scroll", "spawn", "rider"}) {
+        layer->schedule([&order, key](float) { order.push_back(key); }, key);
+    }
+    layer->schedule([&order](float) { order.push_back("scroll again"); }, "scroll");
+    stepFrames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"scroll again", "spawn", "rider"}));
+}
+
+// An every-frame timer armed again every frame (the run's throw check is, while a throw waits)
+// fires in every frame, wherever the re-schedule comes from.
+TEST_F(SchedulerTest, AnEveryFrameTimerReArmedEveryFrameFiresEveryFrame) {
+    enum class From { BETWEEN_FRAMES, AN_EARLIER_TIMER, ITS_OWN_CALLBACK, A_LATER_TIMER };
+    const std::pair<const char*, From> cases[] = {
+        {"between frames", From::BETWEEN_FRAMES},
+        {"an earlier timer", From::AN_EARLIER_TIMER},
+        {"its own callback", From::ITS_OWN_CALLBACK},
+        {"a later timer", From::A_LATER_TIMER},
+    };
+    for (const auto& [name, where] : cases) {
+        SCOPED_TRACE(name);
+        const From from = where;
+        director()->reset();
+        startScene();
+        int checks = 0;
+        std::function<void()> arm;
+        arm = [&] {
+            layer->schedule(
+                [&](float) {
+                    ++checks;
+                    if (from == From::ITS_OWN_CALLBACK) {
+                        arm();
+                    }
+                },
+                "check");
+        };
+        if (from == From::AN_EARLIER_TIMER) {
+            layer->schedule([&](float) { arm(); }, "before");
+        }
+        arm();
+        if (from == From::A_LATER_TIMER) {
+            layer->schedule([&](float) { arm(); }, "after");
+        }
+        for (int frame = 0; frame < 10; ++frame) {
+            if (from == From::BETWEEN_FRAMES) {
+                arm();
+            }
+            stepFrames(1);
+        }
+        EXPECT_EQ(checks, 10);
+    }
+}
+
+TEST_F(SchedulerTest, ReschedulingFromInsideItsOwnCallbackIsSafe) {
+    director()->setAnimationInterval(1.0 / 64.0);
+    startScene();
+    // A one-shot that arms itself again: gone when it fires, so each time a new timer.
+    std::vector<unsigned long> chain;
+    std::function<void()> armChain;
+    armChain = [&] {
+        layer->scheduleOnce(
+            [&](float) {
+                chain.push_back(director()->getTotalFrames());
+                if (chain.size() < 3) {
+                    armChain();
+                }
+            },
+            0.25f, "chain");
+    };
+    // A repeating timer that slows itself down, and one that drops itself and comes back.
+    std::vector<unsigned long> slowing;
+    layer->schedule(
+        [&](float) {
+            slowing.push_back(director()->getTotalFrames());
+            layer->schedule([&](float) { slowing.push_back(director()->getTotalFrames()); },
+                            "slowing", 0.5f);
+        },
+        "slowing");
+    int comeback = 0;
+    layer->schedule(
+        [&](float) {
+            ++comeback;
+            layer->unschedule("comeback");
+            layer->schedule([&](float) { ++comeback; }, "comeback");
+        },
+        "comeback");
+    armChain();
+    stepFrames(70);
+    EXPECT_EQ(chain, (std::vector<unsigned long>{16, 32, 48}));
+    EXPECT_EQ(slowing, (std::vector<unsigned long>{1, 33, 65}));
+    EXPECT_EQ(comeback, 70);
+    EXPECT_EQ(director()->getScheduler()->timerCount(), 2u) << "slowing and comeback";
 }
 
 TEST_F(SchedulerTest, UnschedulingInsideACallbackIsSafe) {

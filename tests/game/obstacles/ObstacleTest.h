@@ -74,7 +74,8 @@ protected:
         HeadlessTest::TearDown();
     }
 
-    // The catalogue on the district and a running scene whose layer rides it.
+    // The catalogue on the district and a running scene whose layer rides it (a later call in
+    // the same test replaces the earlier run's scene).
     ObstacleTestLayer* startRun(LEVEL district) { return startRun(district, district); }
     // The layer may claim another district than the catalogue's (mismatch tests).
     ObstacleTestLayer* startRun(LEVEL catalogue, int layerLevel) {
@@ -82,7 +83,10 @@ protected:
         engine::Scene* scene = engine::Scene::create();
         layer_ = ObstacleTestLayer::create(layerLevel);
         scene->addChild(layer_);
-        director()->runWithScene(scene);
+        if (director()->getSceneStackSize() == 0)
+            director()->runWithScene(scene);
+        else
+            director()->replaceScene(scene);
         RunLayer::setCurrent(layer_);
         stepFrames(1);
         return layer_;

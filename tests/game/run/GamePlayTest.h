@@ -45,14 +45,18 @@ protected:
             director()->setRenderer(std::make_unique<engine::NullRenderer>());
     }
 
-    // The run scene of the district and stop, after its first frame.
+    // The run scene of the district and stop, after its first frame (a later call in the same
+    // test replaces the earlier run's scene).
     GamePlay* startRun(LEVEL district, int stop = 0) {
         LevelManager* levels = LevelManager::getInstance();
         levels->setLevel(district);
         BustopManager::getInstance()->initBustops();
         levels->setCurrentBusstopCount(stop);
         engine::Scene* scene = GamePlay::createScene();
-        director()->runWithScene(scene);
+        if (director()->getSceneStackSize() == 0)
+            director()->runWithScene(scene);
+        else
+            director()->replaceScene(scene);
         stepFrames(1);
         for (engine::Node* child : scene->getChildren()) {
             if (auto* layer = dynamic_cast<GamePlay*>(child))
