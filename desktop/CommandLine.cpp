@@ -21,6 +21,7 @@ enum class OptionId {
     FRAMES,
     SCRIPT,
     RECORD,
+    SHOTS,
     AUTOPILOT,
     START,
     DATA_DIR,
@@ -48,6 +49,8 @@ constexpr OptionSpec kOptions[] = {
     {"frames", "N", OptionId::FRAMES, "quit after N frames (N >= 1)"},
     {"script", "FILE", OptionId::SCRIPT, "play the input script FILE"},
     {"record", "FILE", OptionId::RECORD, "write this session's input to FILE as a script"},
+    {"shots", "DIR", OptionId::SHOTS,
+     "write the script's screenshots in DIR (default: its folder)"},
     {"autopilot", nullptr, OptionId::AUTOPILOT, "the rider plays itself"},
     {"start", "WHERE", OptionId::START, "splash (default), menu, levels, map:D or run:D:S"},
     {"data-dir", "DIR", OptionId::DATA_DIR, "keep progress in DIR"},
@@ -125,6 +128,9 @@ bool applyValue(const OptionSpec& spec, const std::string& value, Options& optio
         return true;
     case OptionId::RECORD:
         options.recordFile = value;
+        return true;
+    case OptionId::SHOTS:
+        options.shotsDir = value;
         return true;
     case OptionId::START:
         options.startGiven = true;

@@ -34,6 +34,7 @@ struct Options {
     long frames = 0; // quit after this many frames; 0 runs until the player quits
     std::string scriptFile;
     std::string recordFile;
+    std::string shotsDir; // empty: a script's screenshots go beside the script
     bool autopilot = false;
     StartPoint start;
     bool startGiven = false; // --start appeared, even as "splash"

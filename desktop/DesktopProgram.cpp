@@ -4,6 +4,7 @@
 #include "autopilot/Autopilot.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/PauseOverlay.h"
+#include "desktop/ScreenshotWriter.h"
 #include "desktop/ScriptPlayer.h"
 #include "desktop/ScriptRecorder.h"
 #include "desktop/StartScreens.h"
@@ -15,7 +16,6 @@
 #include "engine/base/Config.h"
 #include "engine/base/Log.h"
 #include "engine/base/UserFolders.h"
-#include "engine/render/Image.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -24,9 +24,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -68,6 +66,7 @@ struct DesktopProgram::State {
     std::unique_ptr<DesktopHost> host;
     std::optional<ScriptPlayer> player;
     std::unique_ptr<ScriptRecorder> recorder;
+    std::optional<ScreenshotWriter> screenshots; // with a script
     std::unique_ptr<Autopilot> autopilot;
     // What the autopilot sent after the last frame, for the next one.
     std::vector<InputEvent> autopilotInput;
@@ -95,13 +94,18 @@ bool DesktopProgram::setUpFiles(std::string& error) {
         }
         files->setWritablePath(options_.dataDir);
     }
-    std::string assets = options_.assetsDir.empty() ? defaultAssetsDirectory() : options_.assetsDir;
     std::error_code fsError;
-    if (!options_.assetsDir.empty() && !std::filesystem::is_directory(assets, fsError)) {
-        error = "--assets " + assets + ": no such directory";
+    if (!options_.assetsDir.empty() &&
+        !std::filesystem::is_directory(options_.assetsDir, fsError)) {
+        error = "--assets " + options_.assetsDir + ": no such directory";
         state_->fileError = true;
         return false;
     }
+    // Absolute, since the loaders look up again the paths a lookup gives them.
+    std::string assets =
+        options_.assetsDir.empty()
+            ? defaultAssetsDirectory()
+            : std::filesystem::absolute(options_.assetsDir, fsError).lexically_normal().string();
     files->setSearchPaths({assets});
 
     // Settings files, later ones winning; VANTU_* environment variables override them all.
@@ -146,27 +150,43 @@ bool DesktopProgram::setUpRenderer(std::string& error) {
 }
 
 bool DesktopProgram::loadScript(std::string& error) {
-    if (!options_.scriptFile.empty()) {
-        std::ifstream in(options_.scriptFile, std::ios::binary);
-        if (!in) {
-            error = "--script " + options_.scriptFile + ": cannot be read";
+    std::error_code fsError;
+    if (!options_.shotsDir.empty()) {
+        std::filesystem::create_directories(options_.shotsDir, fsError);
+        if (!std::filesystem::is_directory(options_.shotsDir, fsError)) {
+            error = "--shots " + options_.shotsDir + ": not a directory that can be made";
             return false;
         }
-        std::stringstream text;
-        text << in.rdbuf();
+    }
+    if (!options_.scriptFile.empty()) {
+        std::string text;
+        std::string readError;
+        if (!readInputScriptFile(options_.scriptFile, text, readError)) {
+            error = "--script " + options_.scriptFile + ": " + readError;
+            return false;
+        }
         std::vector<ScriptCommand> commands;
         std::string parseError;
-        if (!parseInputScript(text.str(), commands, parseError)) {
+        if (!parseInputScript(text, commands, parseError)) {
             error = options_.scriptFile + ":" + parseError;
             return false;
         }
         state_->player.emplace(commands);
+        // The script's pictures go beside it unless --shots says where.
+        std::filesystem::path shots = options_.shotsDir;
+        if (shots.empty()) {
+            shots = std::filesystem::path(options_.scriptFile).parent_path();
+        }
+        state_->screenshots.emplace(std::filesystem::absolute(shots.empty() ? "." : shots, fsError)
+                                        .lexically_normal()
+                                        .string());
     }
     if (!options_.recordFile.empty()) {
+        // Refuse a file that cannot take the recording now rather than lose the session.
         state_->recorder = std::make_unique<ScriptRecorder>(options_.recordFile);
-        // Refuse an unwritable file now rather than lose the session at its end.
-        if (!state_->recorder->flush()) {
-            error = "--record " + options_.recordFile + ": cannot be written";
+        std::string recordError;
+        if (!state_->recorder->open(recordError)) {
+            error = "--record " + options_.recordFile + ": " + recordError;
             return false;
         }
     }
@@ -245,20 +265,8 @@ int DesktopProgram::run() {
     state_->pause->onWindowBack = [this] { state_->host->onForeground(); };
     director->onQuitRequested = [director] { director->end(); };
     director->beforePresent = [this](Renderer& renderer) {
-        for (const std::string& file : state_->pendingShots) {
-            Image image;
-            std::string shotError;
-            std::error_code ignored;
-            std::filesystem::path parent = std::filesystem::path(file).parent_path();
-            if (!parent.empty()) {
-                std::filesystem::create_directories(parent, ignored);
-            }
-            if (!renderer.readPixels(image) || !image.savePNG(file, shotError)) {
-                Log::write(LogLevel::ERROR, "desktop", "screenshot %s failed: %s", file.c_str(),
-                           shotError.c_str());
-            } else {
-                Log::write(LogLevel::INFO, "desktop", "screenshot: %s", file.c_str());
-            }
+        for (const std::string& name : state_->pendingShots) {
+            state_->screenshots->save(renderer, name);
         }
         state_->pendingShots.clear();
     };
@@ -301,9 +309,8 @@ int DesktopProgram::run() {
         switchAutopilot(autopilotSwitch, events);
         // Recorded as given, so a replay pauses where the session did.
         if (state_->recorder) {
-            for (const InputEvent& event : events) {
-                state_->recorder->record(frame, event);
-            }
+            state_->recorder->record(frame, events);
+            state_->recorder->endFrame(frame);
         }
         state_->pause->filter(events);
         for (const InputEvent& event : events) {
@@ -330,7 +337,7 @@ int DesktopProgram::run() {
     }
     if (state_->recorder) {
         state_->recorder->recordQuit(frame);
-        state_->recorder->flush();
+        state_->recorder->finish();
     }
     if (state_->autopilot || state_->autopilotStops > 0) {
         Log::write(LogLevel::INFO, "desktop", "autopilot: %d bus stops reached",

@@ -1,9 +1,15 @@
 #include "desktop/InputScript.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace desktop {
@@ -99,8 +105,43 @@ bool parsePoint(std::string_view x, std::string_view y, engine::Vec2& out) {
     return parseNumber(x, out.x) && parseNumber(y, out.y);
 }
 
+// The length of the well-formed UTF-8 sequence at the start of `text`, 0 if it is not one.
+size_t utf8Length(std::string_view text) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    size_t length = 0;
+    unsigned char low = 0x80; // the second byte's range: overlong forms and surrogates are out
+    unsigned char high = 0xbf;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        low = lead == 0xe0 ? 0xa0 : 0x80;
+        high = lead == 0xed ? 0x9f : 0xbf;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        low = lead == 0xf0 ? 0x90 : 0x80;
+        high = lead == 0xf4 ? 0x8f : 0xbf;
+    }
+    if (length == 0 || text.size() < length || byte(1) < low || byte(1) > high) {
+        return 0;
+    }
+    for (size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xbf) {
+            return 0;
+        }
+    }
+    // U+0080..U+009F are control characters too.
+    return lead == 0xc2 && byte(1) <= 0x9f ? 0 : length;
+}
+
+// Quotes script text for an error line: escaped, and cut short if it runs on.
 std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    constexpr size_t kShown = 80;
+    if (text.size() > kShown) {
+        return "'" + escapedText(text.substr(0, kShown)) + "'...";
+    }
+    return "'" + escapedText(text) + "'";
 }
 
 // Reads the part of a line after the frame number into `command`; false with `error` set.
@@ -117,14 +158,18 @@ bool parseCommand(std::string_view rest, ScriptCommand& command, std::string& er
             error = "screenshot: missing file name";
             return false;
         }
+        if (!checkScreenshotName(command.file, error)) {
+            error = "screenshot: " + quoted(command.file) + " " + error;
+            return false;
+        }
         return true;
     }
     const std::vector<std::string_view> args = words(rest);
     if (name == "tap") {
         command.kind = ScriptCommand::Kind::TAP;
         if (args.size() != 2 || !parsePoint(args[0], args[1], command.point)) {
-            error =
-                "tap: expected 'tap X Y' with X and Y numbers, got 'tap " + std::string(rest) + "'";
+            error = "tap: expected 'tap X Y' with X and Y numbers, got " +
+                    quoted("tap " + std::string(rest));
             return false;
         }
         return true;
@@ -146,7 +191,7 @@ bool parseCommand(std::string_view rest, ScriptCommand& command, std::string& er
         }
         if (args.size() != 3 || !parsePoint(args[1], args[2], command.point)) {
             error = "touch: expected 'touch " + std::string(args[0]) +
-                    " X Y' with X and Y numbers, got 'touch " + std::string(rest) + "'";
+                    " X Y' with X and Y numbers, got " + quoted("touch " + std::string(rest));
             return false;
         }
         return true;
@@ -189,6 +234,108 @@ std::string formatPoint(engine::Vec2 point) {
 }
 
 } // namespace
+
+std::string escapedText(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    while (!text.empty()) {
+        const unsigned char c = static_cast<unsigned char>(text.front());
+        size_t length = c < 0x80 ? 1 : utf8Length(text);
+        if (c < 0x20 || c == 0x7f || c == '\\' || length == 0) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            result += hex;
+            length = 1;
+        } else {
+            result.append(text.substr(0, length));
+        }
+        text.remove_prefix(length);
+    }
+    return result;
+}
+
+bool checkScreenshotName(const std::string& name, std::string& error) {
+    std::string_view rest(name);
+    if (rest.starts_with('/')) {
+        error = "is an absolute path; give a name inside the screenshot folder (--shots)";
+        return false;
+    }
+    for (char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            error = "holds a control character";
+            return false;
+        }
+    }
+    while (!rest.empty()) {
+        const size_t slash = rest.find('/');
+        if (rest.substr(0, slash) == "..") {
+            error = "has a '..' part; it must stay inside the screenshot folder";
+            return false;
+        }
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    }
+    const size_t lastPart = name.rfind('/') + 1; // 0 without a slash
+    if (!name.ends_with(".png") || name.size() - lastPart <= 4) {
+        error = "must be a file name ending in .png";
+        return false;
+    }
+    return true;
+}
+
+bool readInputScriptFile(const std::string& path, std::string& text, std::string& error) {
+    text.clear();
+    // Non-blocking, so a FIFO with no writer or a device is refused instead of waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int openError = errno;
+    const auto fail = [&](std::string reason) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        text.clear();
+        error = std::move(reason);
+        return false;
+    };
+    // What a failed open was (a socket cannot be opened) says more than why it failed.
+    struct stat info;
+    if (fd >= 0 ? ::fstat(fd, &info) != 0 : ::stat(path.c_str(), &info) != 0) {
+        return fail(std::string("cannot be read: ") + std::strerror(fd >= 0 ? errno : openError));
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return fail("is a folder, not a script file");
+    }
+    if (S_ISFIFO(info.st_mode)) {
+        return fail("is a FIFO, not a regular file");
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return fail("is a device or socket, not a regular file");
+    }
+    if (fd < 0) {
+        return fail(std::string("cannot be read: ") + std::strerror(openError));
+    }
+    const std::string tooLarge = "is larger than " +
+                                 std::to_string(kMaxScriptBytes / (1024 * 1024)) +
+                                 " MiB, too large for a script";
+    if (info.st_size > kMaxScriptBytes) {
+        return fail(tooLarge);
+    }
+    // Up to one byte past the limit, for a file that grows while it is read.
+    char buffer[64 * 1024];
+    while (static_cast<long>(text.size()) <= kMaxScriptBytes) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count == 0) {
+            break;
+        }
+        if (count < 0 && errno != EINTR) {
+            return fail(std::string("cannot be read: ") + std::strerror(errno));
+        }
+        text.append(buffer, static_cast<size_t>(std::max<ssize_t>(count, 0)));
+    }
+    if (static_cast<long>(text.size()) > kMaxScriptBytes) {
+        return fail(tooLarge);
+    }
+    ::close(fd);
+    return true;
+}
 
 bool parseInputScript(const std::string& text, std::vector<ScriptCommand>& commands,
                       std::string& error) {

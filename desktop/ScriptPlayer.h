@@ -14,7 +14,7 @@ class ScriptPlayer {
 public:
     // What a frame asks of the program besides input.
     struct Requests {
-        std::vector<std::string> screenshots; // files to write once the frame is drawn
+        std::vector<std::string> screenshots; // names in the screenshot folder, for the frame drawn
         bool quit = false;                    // quit after the screenshots are taken
         // The autopilot from this frame on: 1 on, 0 off, -1 no change (the last line wins).
         int autopilot = -1;

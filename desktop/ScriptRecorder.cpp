@@ -4,15 +4,76 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace desktop {
 
 using engine::InputEvent;
 
-ScriptRecorder::ScriptRecorder(std::string path) : path_(std::move(path)) {}
+namespace {
+
+constexpr char kFirstLine[] =
+    "# vantu-viror input recording: FRAME command, replay with --script\n";
+
+bool lessByFrameThenOrder(long frameA, long orderA, long frameB, long orderB) {
+    return frameA != frameB ? frameA < frameB : orderA < orderB;
+}
+
+} // namespace
+
+ScriptRecorder::ScriptRecorder(std::string path) : path_(std::move(path)), committed_(kFirstLine) {}
+
+ScriptRecorder::~ScriptRecorder() {
+    closeFile();
+}
+
+bool ScriptRecorder::open(std::string& error) {
+    closeFile();
+    if (path_.empty()) {
+        error = "no file name given";
+        return false;
+    }
+    struct stat info;
+    if (::lstat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        error = S_ISLNK(info.st_mode) ? "is a symbolic link; give a regular file or a new path"
+                : S_ISDIR(info.st_mode)
+                    ? "is a folder; give a regular file or a new path"
+                    : "is not a regular file; give a regular file or a new path";
+        return false;
+    }
+    // What lstat saw may be swapped before the open: the open follows no link and waits on no
+    // FIFO, and only a regular file is emptied.
+    const int fd = ::open(
+        path_.c_str(),
+        O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = errno == ELOOP ? "is a symbolic link; give a regular file or a new path"
+                               : std::string("cannot be written: ") + std::strerror(errno);
+        return false;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = "is not a regular file; give a regular file or a new path";
+        return false;
+    }
+    if (::ftruncate(fd, 0) != 0 || ::fcntl(fd, F_SETFL, O_APPEND) != 0) {
+        error = std::string("cannot be written: ") + std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    writeFailed_ = false;
+    if (!writeAll(committed_)) {
+        error = std::string("cannot be written: ") + std::strerror(errno);
+        closeFile();
+        return false;
+    }
+    return true;
+}
 
 void ScriptRecorder::record(long frame, const std::vector<InputEvent>& events) {
     for (const InputEvent& event : events) {
@@ -76,11 +137,88 @@ void ScriptRecorder::recordQuit(long frame) {
 
 void ScriptRecorder::add(long frame, long order, ScriptCommand command) {
     command.frame = frame;
-    entries_.push_back({order, std::move(command)});
+    waiting_.push_back({order, std::move(command)});
+}
+
+void ScriptRecorder::endFrame(long frame) {
+    // Later touches come at frame + 1 or after; a key released then goes at `frame` at the
+    // earliest, and a key still held at its press frame at the earliest.
+    long settled = std::clamp(frame, 0L, kMaxScriptFrame);
+    for (const HeldKey& held : heldKeys_) {
+        settled = std::min(settled, held.frame);
+    }
+    commitBefore(settled);
+}
+
+void ScriptRecorder::commitBefore(long frame) {
+    if (std::none_of(waiting_.begin(), waiting_.end(),
+                     [&](const Entry& entry) { return entry.command.frame < frame; })) {
+        return;
+    }
+    std::sort(waiting_.begin(), waiting_.end(), [](const Entry& a, const Entry& b) {
+        return lessByFrameThenOrder(a.command.frame, a.order, b.command.frame, b.order);
+    });
+    auto end = std::find_if(waiting_.begin(), waiting_.end(),
+                            [&](const Entry& entry) { return entry.command.frame >= frame; });
+    std::string lines;
+    for (auto it = waiting_.begin(); it != end; ++it) {
+        lines += formatScriptCommand(it->command);
+        lines += '\n';
+    }
+    waiting_.erase(waiting_.begin(), end);
+    committed_ += lines;
+    write(lines);
+}
+
+bool ScriptRecorder::finish() {
+    for (const HeldKey& held : heldKeys_) {
+        ScriptCommand command;
+        command.kind = ScriptCommand::Kind::KEY;
+        command.key = held.key;
+        add(held.frame, held.order, command);
+    }
+    heldKeys_.clear();
+    commitBefore(kMaxScriptFrame + 1);
+    const bool written = fd_ >= 0 && !writeFailed_;
+    closeFile();
+    return written;
+}
+
+void ScriptRecorder::write(const std::string& text) {
+    if (fd_ >= 0 && !writeFailed_ && !writeAll(text)) {
+        // One line for the session: the file keeps what was written before.
+        writeFailed_ = true;
+        engine::Log::write(engine::LogLevel::ERROR, "desktop",
+                           "--record: cannot write '%s': %s; the recording stops here",
+                           path_.c_str(), std::strerror(errno));
+    }
+}
+
+bool ScriptRecorder::writeAll(const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t count = ::write(fd_, text.data() + done, text.size() - done);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            errno = count < 0 ? errno : ENOSPC;
+            return false;
+        }
+        done += static_cast<size_t>(count);
+    }
+    return true;
+}
+
+void ScriptRecorder::closeFile() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
 }
 
 std::string ScriptRecorder::text() const {
-    std::vector<Entry> entries = entries_;
+    std::vector<Entry> entries = waiting_;
     for (const HeldKey& held : heldKeys_) {
         ScriptCommand command;
         command.kind = ScriptCommand::Kind::KEY;
@@ -89,41 +227,14 @@ std::string ScriptRecorder::text() const {
         entries.push_back({held.order, command});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.command.frame != b.command.frame ? a.command.frame < b.command.frame
-                                                  : a.order < b.order;
+        return lessByFrameThenOrder(a.command.frame, a.order, b.command.frame, b.order);
     });
-    std::string text = "# vantu-viror input recording: FRAME command, replay with --script\n";
+    std::string text = committed_;
     for (const Entry& entry : entries) {
         text += formatScriptCommand(entry.command);
         text += '\n';
     }
     return text;
-}
-
-bool ScriptRecorder::flush() const {
-    if (path_.empty()) {
-        engine::Log::write(engine::LogLevel::ERROR, "desktop", "--record: no file name given");
-        return false;
-    }
-    const std::string text = this->text();
-    const std::string partial = path_ + ".part";
-    std::FILE* file = std::fopen(partial.c_str(), "wb");
-    bool written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    int error = errno;
-    if (file != nullptr && std::fclose(file) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (written && std::rename(partial.c_str(), path_.c_str()) != 0) {
-        written = false;
-        error = errno;
-    }
-    if (!written) {
-        std::remove(partial.c_str());
-        engine::Log::write(engine::LogLevel::ERROR, "desktop", "--record: cannot write '%s': %s",
-                           path_.c_str(), std::strerror(error));
-    }
-    return written;
 }
 
 } // namespace desktop

@@ -78,6 +78,7 @@ TEST(CommandLine, AcceptsEveryOptionInBothForms) {
              o.recordFile = "out/rec.txt";
          }},
         {{"--script=--odd-name"}, [](Options& o) { o.scriptFile = "--odd-name"; }},
+        {{"--shots", "my shots"}, [](Options& o) { o.shotsDir = "my shots"; }},
         {{"--script", "-"}, [](Options& o) { o.scriptFile = "-"; }},
         {{"--autopilot", "--mute", "--debug-draw"},
          [](Options& o) {

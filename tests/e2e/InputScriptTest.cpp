@@ -128,6 +128,25 @@ TEST(InputScript, RefusesABadLineWithItsLineNumberAndReason) {
         {"10 key up down", "1: key: expected"},
         {"10 screenshot", "1: screenshot: missing file name"},
         {"10 screenshot   \t", "1: screenshot: missing file name"},
+        // A screenshot stays inside the screenshot folder and is a PNG.
+        {"10 screenshot /tmp/x.png", "1: screenshot: '/tmp/x.png' is an absolute path"},
+        {"10 screenshot ../x.png", "1: screenshot: '../x.png' has a '..' part"},
+        {"10 screenshot shots/../../x.png", "1: screenshot: 'shots/../../x.png' has a '..' part"},
+        {"10 screenshot shots/..", "1: screenshot: 'shots/..' has a '..' part"},
+        {"10 screenshot x.PNG", "1: screenshot: 'x.PNG' must be a file name ending in .png"},
+        {"10 screenshot shots/", "1: screenshot: 'shots/' must be a file name ending in .png"},
+        {"10 screenshot shots/.png", "1: screenshot: 'shots/.png' must be a file name"},
+        {"10 screenshot a\x01"
+         "b.png",
+         "1: screenshot: 'a\\x01b.png' holds a control character"},
+        // What a line holds is shown escaped: control characters, backslashes, bytes that are
+        // not UTF-8 (an overlong '/', a lone continuation byte, a cut sequence, a C1 control).
+        {"10 jump\x1b[2J\x7f", "1: unknown command 'jump\\x1b[2J\\x7f'"},
+        {"10 swipe \xc3\xa9\xc0\xaf\x80\xe2\x82", "1: swipe: expected up, down, left or right, "
+                                                  "got '\xc3\xa9\\xc0\\xaf\\x80\\xe2\\x82'"},
+        {"10 key \xc2\x9b\\", "1: key: expected back, backspace, up, down, space or p, "
+                              "got '\\xc2\\x9b\\x5c'"},
+        {"\x01 quit", "1: expected a frame number 0..1000000000 first, got '\\x01'"},
         {"10 quit now", "1: quit: takes nothing after it"},
         {"10 autopilot", "1: autopilot: expected on or off, got ''"},
         {"10 autopilot yes", "1: autopilot: expected on or off, got 'yes'"},
@@ -139,6 +158,14 @@ TEST(InputScript, RefusesABadLineWithItsLineNumberAndReason) {
         std::string error;
         EXPECT_FALSE(desktop::parseInputScript(c.text, commands, error));
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << "error was: " << error;
+    }
+}
+
+TEST(InputScript, TakesScreenshotNamesThatStayInsideTheFolder) {
+    for (const char* name : {"a.png", "shots/after the crash #1.png", "./a.png", "..hidden/a.png",
+                             "a..png", "shots//a.png", "l\xc3\xa9kki.png"}) {
+        std::string error;
+        EXPECT_TRUE(desktop::checkScreenshotName(name, error)) << name << ": " << error;
     }
 }
 

@@ -29,7 +29,8 @@ class NewPlayerWalkTest : public ProgramFolderTest {
 protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
-        // Pictures stay for a person to look at.
+        // Pictures stay for a person to look at, beside the test program in the build folder.
+        shots_ = (std::filesystem::current_path() / "walk-shots").string();
         std::filesystem::create_directories(shots_);
     }
     void TearDown() override {
@@ -40,7 +41,8 @@ protected:
 
     // Runs the program on the script; returns its exit status, output in output_.
     int walk(const std::string& script, const std::string& extra = "") {
-        ProgramRun::Output result = run("--headless --mute " + extra + " " + scriptOption(script));
+        ProgramRun::Output result =
+            run("--headless --mute --shots " + shots_ + " " + extra + " " + scriptOption(script));
         output_ = result.output;
         return result.status;
     }
@@ -61,11 +63,9 @@ protected:
         return scores;
     }
 
-    std::string shot(const std::string& name) const {
-        return " screenshot " + shots_ + "/" + name + ".png\n";
-    }
+    std::string shot(const std::string& name) const { return " screenshot " + name + ".png\n"; }
 
-    std::string shots_ = "/tmp/walk";
+    std::string shots_;
     std::string output_;
 };
 

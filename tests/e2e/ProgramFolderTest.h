@@ -35,9 +35,10 @@ protected:
         std::ofstream(path) << text;
         return "--script '" + path + "'";
     }
-    // Launches the program on dataDir() with the options and waits for it.
-    ProgramRun::Output run(const std::string& options) const {
-        return ProgramRun::run(dataDir(), options);
+    // Launches the program on dataDir() with the options and waits for it; `before` as in
+    // ProgramRun.
+    ProgramRun::Output run(const std::string& options, const std::string& before = "") const {
+        return ProgramRun::run(dataDir(), options, before);
     }
 
 private:

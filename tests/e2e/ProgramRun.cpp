@@ -2,12 +2,13 @@
 
 #include <sys/wait.h>
 
-ProgramRun::ProgramRun(const std::string& dataDir, const std::string& options) {
-    // The environment goes on the command line, so the test process's own stays as it was.
-    const std::string command = std::string("VANTU_ECONOMY_SECRET='") + kEconomySecret +
-                                "' VANTU_TABREL_BASEURL='" + kProfileServer + "' '" +
-                                VV_BINARY_DIR + "/vantu-viror' --data-dir '" + dataDir + "' " +
-                                options + " 2>&1";
+ProgramRun::ProgramRun(const std::string& dataDir, const std::string& options,
+                       const std::string& before) {
+    // The environment is set in the launching shell, so the test process's own stays as it was.
+    const std::string command = std::string("export VANTU_ECONOMY_SECRET='") + kEconomySecret +
+                                "' VANTU_TABREL_BASEURL='" + kProfileServer + "'; " + before +
+                                " '" + VV_BINARY_DIR + "/vantu-viror' --data-dir '" + dataDir +
+                                "' " + options + " 2>&1";
     pipe_ = popen(command.c_str(), "r");
 }
 

@@ -24,8 +24,10 @@ public:
     static constexpr char kProfileServer[] = "http://127.0.0.1:9/";
 
     // Starts `vantu-viror --data-dir DATADIR OPTIONS`. The options are shell words: a file name
-    // with spaces goes in single quotes.
-    ProgramRun(const std::string& dataDir, const std::string& options);
+    // with spaces goes in single quotes. `before` is shell text put just before the program's
+    // name: "cd 'DIR' &&" for another working directory, "ulimit -f 64;" for a smaller disk.
+    ProgramRun(const std::string& dataDir, const std::string& options,
+               const std::string& before = "");
     // Waits for the program if finish() was not called.
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
@@ -36,8 +38,9 @@ public:
     Output finish();
 
     // Starts the program and waits for it.
-    static Output run(const std::string& dataDir, const std::string& options) {
-        return ProgramRun(dataDir, options).finish();
+    static Output run(const std::string& dataDir, const std::string& options,
+                      const std::string& before = "") {
+        return ProgramRun(dataDir, options, before).finish();
     }
 
 private:

@@ -21,9 +21,10 @@ class ProgramTest : public ProgramFolderTest {};
 } // namespace
 
 TEST_F(ProgramTest, RunsHeadlessForTheGivenFramesAndWritesScreenshots) {
+    // A script's screenshots go beside it.
     std::string shot = file("frame 10.png");
     Output result =
-        run("--headless --frames 40 " + scriptOption("10 screenshot " + shot + "\n20 key up\n"));
+        run("--headless --frames 40 " + scriptOption("10 screenshot frame 10.png\n20 key up\n"));
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_TRUE(result.has("running scene: ")) << result.output;
     engine::Image image;
@@ -42,8 +43,8 @@ TEST_F(ProgramTest, RunsHeadlessForTheGivenFramesAndWritesScreenshots) {
 
 TEST_F(ProgramTest, HeadlessRunsAreReproducibleFrameForFrame) {
     std::string a = file("a.png"), b = file("b.png");
-    ASSERT_EQ(run("--headless --frames 31 " + scriptOption("30 screenshot " + a + "\n")).status, 0);
-    ASSERT_EQ(run("--headless --frames 31 " + scriptOption("30 screenshot " + b + "\n")).status, 0);
+    ASSERT_EQ(run("--headless --frames 31 " + scriptOption("30 screenshot a.png\n")).status, 0);
+    ASSERT_EQ(run("--headless --frames 31 " + scriptOption("30 screenshot b.png\n")).status, 0);
     engine::Image first, second;
     std::string error;
     ASSERT_TRUE(first.load(a, error) && second.load(b, error)) << error;
@@ -76,7 +77,7 @@ TEST_F(ProgramTest, HelpListsEveryOption) {
     EXPECT_EQ(result.status, 0);
     for (const char* option :
          {"--windowed", "--fullscreen", "--size", "--headless", "--frames", "--script", "--record",
-          "--autopilot", "--start", "--data-dir", "--assets", "--mute", "--log-level",
+          "--shots", "--autopilot", "--start", "--data-dir", "--assets", "--mute", "--log-level",
           "--debug-draw", "--help", "--version"}) {
         EXPECT_TRUE(result.has(option)) << option;
     }

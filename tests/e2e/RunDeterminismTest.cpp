@@ -50,10 +50,10 @@ constexpr const char* kSteering = "40 key up\n"
 class RunDeterminismTest : public ProgramFolderTest {
 protected:
     // The options that play the script in a data directory of its own, so two launches can run
-    // side by side.
-    std::string options(const std::string& name, const std::string& shot) {
+    // side by side; frame 900 goes to NAME.png beside the script.
+    std::string options(const std::string& name) {
         return "--headless --mute --start run:3:0 --frames 901 " +
-               scriptOption(std::string(kSteering) + "900 screenshot " + shot + "\n",
+               scriptOption(std::string(kSteering) + "900 screenshot " + name + ".png\n",
                             name + ".txt");
     }
 };
@@ -62,8 +62,8 @@ protected:
 
 TEST_F(RunDeterminismTest, AScriptedLekkiRunEndsOnTheSameFrameEveryTime) {
     std::string firstShot = file("first.png"), secondShot = file("second.png");
-    ProgramRun firstRun(file("first-data"), options("first", firstShot));
-    ProgramRun secondRun(file("second-data"), options("second", secondShot));
+    ProgramRun firstRun(file("first-data"), options("first"));
+    ProgramRun secondRun(file("second-data"), options("second"));
     const ProgramRun::Output first = firstRun.finish();
     const ProgramRun::Output second = secondRun.finish();
     ASSERT_EQ(first.status, 0) << first.output;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using desktop::ScriptCommand;
@@ -176,18 +177,38 @@ protected:
     std::vector<std::string> errors_;
 };
 
-TEST_F(ScriptRecorderFile, FlushReplacesTheFileWithTheWholeScript) {
+TEST_F(ScriptRecorderFile, WritesTheLinesAsTheSessionGoesAndTheWholeScriptAtTheEnd) {
     const std::filesystem::path path = dir_ / "my run.txt";
     std::ofstream(path) << "old contents that are much longer than the new script will be\n";
     ScriptRecorder recorder(path.string());
-    recorder.record(1, keyEvent(InputEvent::Type::KEY_DOWN, KeyCode::P));
-    recorder.record(2, keyEvent(InputEvent::Type::KEY_UP, KeyCode::P));
-    ASSERT_TRUE(recorder.flush());
+    std::string error;
+    ASSERT_TRUE(recorder.open(error)) << error;
+    EXPECT_EQ(read(path), recorder.text()) << "the old contents go at once";
+
+    // A frame's lines are in the file once the next frame has ended.
+    recorder.record(1, touchEvent(InputEvent::Type::TOUCH_DOWN, 1, 1));
+    recorder.endFrame(1);
+    EXPECT_TRUE(scriptLines(read(path)).empty()) << read(path);
+    recorder.endFrame(2);
+    EXPECT_EQ(scriptLines(read(path)), (std::vector<std::string>{"1 touch down 1.0 1.0"}));
+    // While a key is held, its line's place is open, and the lines after its press wait.
+    recorder.record(3, keyEvent(InputEvent::Type::KEY_DOWN, KeyCode::P));
+    recorder.record(4, touchEvent(InputEvent::Type::TOUCH_UP, 1, 1));
+    recorder.endFrame(4);
+    recorder.endFrame(5);
+    EXPECT_EQ(scriptLines(read(path)), (std::vector<std::string>{"1 touch down 1.0 1.0"}));
+    recorder.record(6, keyEvent(InputEvent::Type::KEY_UP, KeyCode::P));
+    recorder.endFrame(6);
+    EXPECT_EQ(scriptLines(read(path)),
+              (std::vector<std::string>{"1 touch down 1.0 1.0", "4 touch up 1.0 1.0", "5 key p"}));
+    recorder.record(8, keyEvent(InputEvent::Type::KEY_DOWN, KeyCode::SPACE)); // still held
     recorder.recordQuit(9);
-    ASSERT_TRUE(recorder.flush());
+    ASSERT_TRUE(recorder.finish());
 
     EXPECT_EQ(read(path), recorder.text());
-    EXPECT_EQ(scriptLines(read(path)), (std::vector<std::string>{"1 key p", "9 quit"}));
+    EXPECT_EQ(scriptLines(read(path)),
+              (std::vector<std::string>{"1 touch down 1.0 1.0", "4 touch up 1.0 1.0", "5 key p",
+                                        "8 key space", "9 quit"}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
                             std::filesystem::directory_iterator()),
               1)
@@ -195,19 +216,36 @@ TEST_F(ScriptRecorderFile, FlushReplacesTheFileWithTheWholeScript) {
     EXPECT_TRUE(errors_.empty());
 }
 
-TEST_F(ScriptRecorderFile, AFileThatCannotBeWrittenGivesOneErrorLine) {
-    const std::string missing = (dir_ / "no such dir" / "rec.txt").string();
+TEST_F(ScriptRecorderFile, RefusesAnythingButARegularFileOrANewPathAndLeavesItAsItWas) {
+    const std::filesystem::path target = dir_ / "target.txt";
+    std::ofstream(target) << "keep\n";
+    std::filesystem::create_symlink(target, dir_ / "link.txt");
+    std::filesystem::create_symlink(dir_ / "nowhere.txt", dir_ / "dangling.txt");
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
     const struct {
         std::string path;
-        std::string named; // the error line names this
-    } cases[] = {{missing, missing}, {dir_.string(), dir_.string()}, {"", "no file name"}};
+        std::string error; // the reason starts with this
+    } cases[] = {
+        {(dir_ / "no such dir" / "rec.txt").string(), "cannot be written"},
+        {dir_.string(), "is a folder"},
+        {(dir_ / "link.txt").string(), "is a symbolic link"},
+        {(dir_ / "dangling.txt").string(), "is a symbolic link"},
+        {(dir_ / "fifo").string(), "is not a regular file"},
+        {"", "no file name"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        errors_.clear();
         ScriptRecorder recorder(c.path);
+        std::string error;
+        EXPECT_FALSE(recorder.open(error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
         recorder.record(1, touchEvent(InputEvent::Type::TOUCH_DOWN, 1, 1));
-        EXPECT_FALSE(recorder.flush());
-        ASSERT_EQ(errors_.size(), 1u);
-        EXPECT_NE(errors_[0].find(c.named), std::string::npos) << errors_[0];
+        recorder.endFrame(2);
+        EXPECT_FALSE(recorder.finish());
     }
+    EXPECT_EQ(read(target), "keep\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "link.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "nowhere.txt"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir_ / "fifo"));
+    EXPECT_TRUE(errors_.empty()) << "the caller logs the reason";
 }

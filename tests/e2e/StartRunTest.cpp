@@ -19,7 +19,7 @@ TEST_F(StartRunTest, RidesMarinaFromItsFirstStopUntilItCrashes) {
     // Nobody steers: the first obstacle in the rider's lane ends the run within ten seconds.
     std::string shot = file("riding.png");
     Output result = run("--headless --start run:0:0 --frames 600 " +
-                        scriptOption("120 screenshot " + shot + "\n"));
+                        scriptOption("120 screenshot riding.png\n"));
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_TRUE(result.has("running scene: GamePlay")) << result.output;
     EXPECT_TRUE(result.has("Collision event dispatched") ||
@@ -38,12 +38,12 @@ TEST_F(StartRunTest, RidesMarinaFromItsFirstStopUntilItCrashes) {
 TEST_F(StartRunTest, TheUpKeyChangesTheRidersLane) {
     // The same run twice, once with the key: only the rider differs at frame 60.
     std::string plain = file("plain.png"), steered = file("steered.png");
-    ASSERT_EQ(run("--headless --start run:2:3 --frames 61 " +
-                  scriptOption("60 screenshot " + plain + "\n"))
-                  .status,
-              0);
+    ASSERT_EQ(
+        run("--headless --start run:2:3 --frames 61 " + scriptOption("60 screenshot plain.png\n"))
+            .status,
+        0);
     Output result = run("--headless --start run:2:3 --frames 61 " +
-                        scriptOption("30 key up\n60 screenshot " + steered + "\n"));
+                        scriptOption("30 key up\n60 screenshot steered.png\n"));
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_TRUE(result.has("SET BUSTOP COUNT:: 3")) << result.output;
     engine::Image a, b;

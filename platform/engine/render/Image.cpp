@@ -223,6 +223,88 @@ bool Image::savePNG(const std::string& path, std::string& error) const {
     return ok;
 }
 
+namespace {
+
+// An SDL stream that appends to a byte vector, with seeking for encoders that go back.
+struct MemoryStream {
+    std::vector<uint8_t>* bytes;
+    size_t position;
+};
+
+MemoryStream& streamOf(SDL_RWops* context) {
+    return *static_cast<MemoryStream*>(context->hidden.unknown.data1);
+}
+
+Sint64 streamSize(SDL_RWops* context) {
+    return static_cast<Sint64>(streamOf(context).bytes->size());
+}
+
+Sint64 streamSeek(SDL_RWops* context, Sint64 offset, int whence) {
+    MemoryStream& stream = streamOf(context);
+    const Sint64 base = whence == RW_SEEK_SET   ? 0
+                        : whence == RW_SEEK_CUR ? static_cast<Sint64>(stream.position)
+                                                : static_cast<Sint64>(stream.bytes->size());
+    if (base + offset < 0) {
+        return SDL_SetError("seek before the start of the picture");
+    }
+    stream.position = static_cast<size_t>(base + offset);
+    return base + offset;
+}
+
+size_t streamRead(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
+
+size_t streamWrite(SDL_RWops* context, const void* data, size_t size, size_t count) {
+    MemoryStream& stream = streamOf(context);
+    const size_t length = size * count;
+    if (stream.bytes->size() < stream.position + length) {
+        stream.bytes->resize(stream.position + length);
+    }
+    std::memcpy(stream.bytes->data() + stream.position, data, length);
+    stream.position += length;
+    return count;
+}
+
+int streamClose(SDL_RWops*) {
+    return 0;
+}
+
+} // namespace
+
+bool Image::encodePNG(std::vector<uint8_t>& png, std::string& error) const {
+    png.clear();
+    if (width_ <= 0 || height_ <= 0) {
+        error = "cannot encode an empty picture";
+        return false;
+    }
+    initDecoders();
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_,
+                                           32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_RWops* output = surface ? SDL_AllocRW() : nullptr;
+    if (!output) {
+        error = SDL_GetError();
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    MemoryStream stream{&png, 0};
+    output->size = streamSize;
+    output->seek = streamSeek;
+    output->read = streamRead;
+    output->write = streamWrite;
+    output->close = streamClose;
+    output->hidden.unknown.data1 = &stream;
+    const bool ok = IMG_SavePNG_RW(surface, output, 0) == 0;
+    if (!ok) {
+        error = std::string("cannot encode PNG: ") + IMG_GetError();
+        png.clear();
+    }
+    SDL_FreeRW(output);
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
 void Image::assign(int width, int height, std::vector<uint8_t> rgba) {
     assert(rgba.size() == static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * 4 &&
            "Image::assign needs width * height * 4 bytes of RGBA");

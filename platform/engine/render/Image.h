@@ -21,6 +21,8 @@ public:
     bool load(const std::string& path, std::string& error);
     // Writes the pixels as a PNG file.
     bool savePNG(const std::string& path, std::string& error) const;
+    // The pixels as PNG bytes, for a caller that writes the file its own way (atomically).
+    bool encodePNG(std::vector<uint8_t>& png, std::string& error) const;
 
     void assign(int width, int height, std::vector<uint8_t> rgba);
     int width() const { return width_; }

@@ -134,6 +134,21 @@ TEST(Image, PngRoundTripKeepsEveryChannelOfEveryPixelInRowOrder) {
     EXPECT_EQ(loaded.pixelRGBA(0, -1), 0u);
 }
 
+TEST(Image, EncodesInMemoryTheSamePngItSaves) {
+    TempDirectory dir;
+    const Image original = patternImage(33, 17);
+    std::vector<uint8_t> png;
+    std::string error;
+    ASSERT_TRUE(original.encodePNG(png, error)) << error;
+    EXPECT_EQ(png, pngBytes(original, dir));
+    Image decoded;
+    ASSERT_TRUE(decoded.decode(png, error)) << error;
+    EXPECT_EQ(decoded.pixels(), original.pixels());
+
+    EXPECT_FALSE(Image().encodePNG(png, error)) << "nothing to encode";
+    EXPECT_TRUE(png.empty());
+}
+
 TEST(Image, DecodesJpegWithoutAnExtensionByItsContent) {
     TempDirectory dir;
     std::vector<uint8_t> bytes = jpegBytes(24, 16, {200, 40, 90, 255}, dir);
