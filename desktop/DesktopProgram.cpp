@@ -57,6 +57,24 @@ std::string defaultAssetsDirectory() {
     return (dir / "Resources").string();
 }
 
+// Files of the game's Resources that every start reads, one or more from each folder: a folder
+// without them is not the game's (an empty --assets, a build whose art was never drawn).
+const char* const kResourcesLandmarks[] = {"scene3/coin.plist",     "scene3/withoutpowerups.plist",
+                                           "scene4/MainScene.csb",  "scene4/GamePlay.csb",
+                                           "scene4/hud.csb",        "sounds/theme.aac",
+                                           "sounds/vantu_sound.aac"};
+
+// The landmarks missing under folder, joined by ", "; empty when all are there.
+std::string missingResources(const std::filesystem::path& folder) {
+    std::string missing;
+    for (const char* name : kResourcesLandmarks) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(folder / name, error))
+            missing += (missing.empty() ? "" : ", ") + std::string(name);
+    }
+    return missing;
+}
+
 } // namespace
 
 struct DesktopProgram::State {
@@ -106,6 +124,15 @@ bool DesktopProgram::setUpFiles(std::string& error) {
         options_.assetsDir.empty()
             ? defaultAssetsDirectory()
             : std::filesystem::absolute(options_.assetsDir, fsError).lexically_normal().string();
+    if (const std::string missing = missingResources(assets); !missing.empty()) {
+        error = options_.assetsDir.empty()
+                    ? "the game's Resources are not in " + assets + " (missing " + missing +
+                          "): build the game (scripts/play) or give --assets DIR"
+                    : "--assets " + options_.assetsDir + ": not the game's Resources (missing " +
+                          missing + ")";
+        state_->fileError = true;
+        return false;
+    }
     files->setSearchPaths({assets});
 
     // Settings files, later ones winning; VANTU_* environment variables override them all.

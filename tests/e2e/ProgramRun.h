@@ -14,6 +14,14 @@ public:
         std::string output; // stdout and stderr together, as they came
 
         bool has(const std::string& text) const { return output.find(text) != std::string::npos; }
+        // How often text appears in the output.
+        int count(const std::string& text) const {
+            int times = 0;
+            for (size_t at = output.find(text); at != std::string::npos;
+                 at = output.find(text, at + text.size()))
+                ++times;
+            return times;
+        }
     };
 
     // Every launch's environment. The economy secret (VANTU_ECONOMY_SECRET) turns the economy on

@@ -64,11 +64,19 @@ TEST_F(ProgramTest, BadOptionsAndFilesGiveOneLineAndStatusTwo) {
         {"--headless --start map:9", "--start map:9"},
         {"--headless --start run:0:99", "--start run:0:99"},
         {"--headless --assets '" + file("nowhere") + "'", "--assets"},
+        // A folder that is not the game's Resources: stopped at once, not 55 lines and a black
+        // screen.
+        {"--headless --assets '" + file("empty") + "'", "not the game's Resources (missing"},
     };
+    std::filesystem::create_directories(file("empty"));
     for (const Case& c : cases) {
         Output result = run(c.arguments);
         EXPECT_EQ(result.status, 2) << c.arguments << "\n" << result.output;
         EXPECT_TRUE(result.has(c.mentions)) << c.arguments << "\n" << result.output;
+        EXPECT_EQ(result.count("[error]") + result.count("[warn]") + result.count("vantu-viror: "),
+                  1)
+            << c.arguments << "\n"
+            << result.output;
     }
 }
 
