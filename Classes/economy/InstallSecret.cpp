@@ -3,21 +3,26 @@
 #include "engine/base/Log.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <iterator>
 #include <string_view>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-void logFailure(const std::string& path, const char* what) {
-    engine::Log::write(engine::LogLevel::ERROR, "main", "the economy is off: %s %s (%s)", what,
-                       path.c_str(), std::strerror(errno));
+constexpr char kTemporaryInfix[] = ".new.";
+
+std::string failure(const std::string& path, const char* what) {
+    return std::string(what) + " " + path + " (" + std::strerror(errno) + ")";
 }
 
 bool isSecret(std::string_view text) {
@@ -30,11 +35,19 @@ bool isSecret(std::string_view text) {
     return true;
 }
 
-// The file's whole content, at most a little more than a secret; false if it cannot be read.
+// The file's whole content, at most a little more than a secret; false if it cannot be read
+// (errno says why; 0 when it is not a regular file). Opening does not wait: a FIFO in the
+// file's place would otherwise hold the launch until something wrote to it.
 bool readSecretFile(const std::string& path, std::string& text) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = 0;
+        return false;
+    }
     char buffer[InstallSecret::kLength + 2];
     ssize_t total = 0;
     for (;;) {
@@ -93,7 +106,7 @@ bool writeAll(int fd, const std::string& text) {
 // or not at all, and a launch that made one at the same moment keeps its own: false with
 // EEXIST then.
 bool storeNewSecret(const std::string& path, const std::string& secret) {
-    const std::string temporary = path + ".new." + std::to_string(::getpid());
+    const std::string temporary = path + kTemporaryInfix + std::to_string(::getpid());
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
@@ -118,26 +131,33 @@ bool storeNewSecret(const std::string& path, const std::string& secret) {
 
 } // namespace
 
-std::string InstallSecret::obtain(const std::string& directory) {
+InstallSecret::Found InstallSecret::read(const std::string& directory, std::string& secret,
+                                         std::string& problem) {
+    const std::string path = directory + kFileName;
+    secret.clear();
+    problem.clear();
+    if (!readSecretFile(path, secret)) {
+        if (errno == ENOENT)
+            return Found::MISSING;
+        problem = errno == 0 ? path + " is not a regular file" : failure(path, "cannot read");
+        return Found::UNUSABLE;
+    }
+    if (isSecret(secret))
+        return Found::SECRET;
+    std::fill(secret.begin(), secret.end(), '\0');
+    secret.clear();
+    problem =
+        path + " does not hold a secret of " + std::to_string(kLength) + " printable characters";
+    return Found::UNUSABLE;
+}
+
+std::string InstallSecret::create(const std::string& directory, std::string& problem) {
     const std::string path = directory + kFileName;
     std::string secret;
+    problem.clear();
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (readSecretFile(path, secret)) {
-            if (isSecret(secret))
-                return secret;
-            std::fill(secret.begin(), secret.end(), '\0');
-            engine::Log::write(engine::LogLevel::ERROR, "main",
-                               "the economy is off: %s does not hold a secret of %zu printable "
-                               "characters; it is left as it is",
-                               path.c_str(), kLength);
-            return {};
-        }
-        if (errno != ENOENT) {
-            logFailure(path, "cannot read");
-            return {};
-        }
         if (!randomSecret(secret)) {
-            logFailure(path, "no random source for");
+            problem = failure(path, "no random source for");
             return {};
         }
         if (storeNewSecret(path, secret)) {
@@ -146,11 +166,63 @@ std::string InstallSecret::obtain(const std::string& directory) {
             return secret;
         }
         std::fill(secret.begin(), secret.end(), '\0');
-        // Another launch stored one first: read that one.
         if (errno != EEXIST) {
-            logFailure(path, "cannot store");
+            problem = failure(path, "cannot store");
             return {};
         }
+        // Another launch stored one first: that one is the install's.
+        if (read(directory, secret, problem) == Found::SECRET)
+            return secret;
+        if (!problem.empty())
+            return {};
     }
+    problem = failure(path, "cannot store");
     return {};
+}
+
+std::string InstallSecret::obtain(const std::string& directory) {
+    std::string secret;
+    std::string problem;
+    if (read(directory, secret, problem) == Found::MISSING)
+        secret = create(directory, problem);
+    if (secret.empty())
+        engine::Log::write(engine::LogLevel::ERROR, "main", "the economy is off: %s",
+                           problem.c_str());
+    return secret;
+}
+
+int InstallSecret::removeStaleTemporaries(const std::string& directory) {
+    DIR* folder = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (!folder)
+        return 0;
+    const std::string prefix = std::string(kFileName) + kTemporaryInfix;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix)
+            continue;
+        const std::string_view digits = name.substr(prefix.size());
+        if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) {
+                return std::isdigit(static_cast<unsigned char>(c));
+            }))
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(std::string(digits)));
+        if (std::to_string(pid) != digits)
+            continue; // not a name storeNewSecret makes
+        // A live process may be writing it now (kill() with no signal only asks).
+        if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        const std::string path = directory + std::string(name);
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            ::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(folder);
+    if (removed > 0)
+        engine::Log::write(engine::LogLevel::INFO, "main",
+                           "removed %d half-made economy secret file%s that killed launches left "
+                           "in %s",
+                           removed, removed == 1 ? "" : "s", directory.c_str());
+    return removed;
 }

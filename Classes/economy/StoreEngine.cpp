@@ -1,6 +1,7 @@
 #include "economy/StoreEngine.h"
 
 #include "economy/Store.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/storage/StoredSettings.h"
 #include "online/GPGSManager.h"
@@ -9,14 +10,8 @@
 
 namespace {
 
-// A refused purchase is the player's everyday "not enough coins"; anything else is a fault.
-bool refused(const char* operation, const economy::Error& error) {
-    engine::LogLevel level = error.code == economy::ErrorCode::NOT_ENOUGH ? engine::LogLevel::WARN
-                                                                          : engine::LogLevel::ERROR;
-    engine::Log::write(level, StoreEngine::kErrorTag, "%s refused: %s", operation,
-                       error.message.c_str());
-    return false;
-}
+// A run of the same refusal gets a line with its count at least this often.
+constexpr int64_t kRepeatReportSeconds = 60;
 
 } // namespace
 
@@ -38,24 +33,84 @@ StoreEngine::StoreEngine(economy::Store& store, engine::StoredSettings& settings
 
 StoreEngine::~StoreEngine() = default;
 
+bool StoreEngine::refused(const char* operation, const std::string& itemId,
+                          const economy::Error& error) {
+    const std::string kind =
+        std::string(operation) + "/" + std::to_string(static_cast<int>(error.code)) + "/" + itemId;
+    const int64_t now = engine::Clock::nowSeconds();
+    if (kind == lastKind_) {
+        ++repeats_;
+        if (now - lastLineSeconds_ >= kRepeatReportSeconds) {
+            reportRepeats();
+            lastLineSeconds_ = now;
+        }
+        return false;
+    }
+    reportRepeats();
+    // A refused purchase is the player's everyday "not enough coins"; anything else is a fault.
+    lastWarning_ = error.code == economy::ErrorCode::NOT_ENOUGH;
+    lastKind_ = kind;
+    lastOperation_ = operation;
+    lastMessage_ = error.message;
+    lastLineSeconds_ = now;
+    engine::Log::write(lastWarning_ ? engine::LogLevel::WARN : engine::LogLevel::ERROR, kErrorTag,
+                       "%s refused: %s", operation, error.message.c_str());
+    return false;
+}
+
+void StoreEngine::reportRepeats() {
+    if (repeats_ > 0) {
+        engine::Log::write(lastWarning_ ? engine::LogLevel::WARN : engine::LogLevel::ERROR,
+                           kErrorTag, "%s refused %ld more times: %s", lastOperation_.c_str(),
+                           repeats_, lastMessage_.c_str());
+    }
+    repeats_ = 0;
+}
+
+void StoreEngine::succeeded() {
+    reportRepeats();
+    lastKind_.clear();
+}
+
 int StoreEngine::getItem(const std::string& itemId) {
-    economy::Error ignored;
-    return store_->getBalance(itemId, ignored);
+    economy::Error error;
+    const int balance = store_->getBalance(itemId, error);
+    // Any other error is the ordinary answer of an economy that is off or an id it lacks.
+    if (error.code == economy::ErrorCode::STORAGE) {
+        refused("read", itemId, error);
+    }
+    return balance;
 }
 
 bool StoreEngine::buyItem(const std::string& itemId) {
     economy::Error error;
-    return store_->buy(itemId, error) || refused("buy", error);
+    if (!store_->buy(itemId, error)) {
+        return refused("buy", itemId, error);
+    }
+    succeeded();
+    return true;
 }
 
 bool StoreEngine::takeItem(const std::string& itemId, int amount) {
     economy::Error error;
-    return store_->take(itemId, amount, error) || refused("take", error);
+    if (!store_->take(itemId, amount, error)) {
+        return refused("take", itemId, error);
+    }
+    succeeded();
+    return true;
 }
 
 bool StoreEngine::giveItem(const std::string& itemId, int amount) {
     economy::Error error;
-    return store_->give(itemId, amount, error) || refused("give", error);
+    if (!store_->give(itemId, amount, error)) {
+        return refused("give", itemId, error);
+    }
+    succeeded();
+    return true;
+}
+
+bool StoreEngine::canSaveProgress() {
+    return store_->canStore() && settings_->canStore();
 }
 
 bool StoreEngine::getLevel(const std::string& key) {

@@ -1,13 +1,19 @@
 // The one way screens and the run reach the player's economy: balances and purchases in the
 // economy kit (item ids of VantuRiderAssets) and the district, social and counter flags in the
 // stored settings. Everything written is on disk when the call returns. One per process.
+//
+// A refusal is logged once for a run of the same kind (operation, reason, item): every coin of a
+// run refused for the same reason gives one line, and the count of the repeats follows at the
+// next success, at the next refusal of another kind, or after a minute.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace economy {
 class Store;
-}
+struct Error;
+} // namespace economy
 namespace engine {
 class StoredSettings;
 }
@@ -26,7 +32,8 @@ public:
     StoreEngine(const StoreEngine&) = delete;
     StoreEngine& operator=(const StoreEngine&) = delete;
 
-    // Balance in the kit; 0 for an id the catalogue lacks or before the kit is initialised.
+    // Balance in the kit; 0 for an id the catalogue lacks or before the kit is initialised (a
+    // balance that cannot be read is logged too).
     int getItem(const std::string& itemId);
     // One unit at the catalogue price in coins; false (logged, nothing changed) when the coins
     // do not cover it or the id is not a good.
@@ -34,6 +41,11 @@ public:
     // False (logged, nothing changed) when the balance is below amount.
     bool takeItem(const std::string& itemId, int amount);
     bool giveItem(const std::string& itemId, int amount);
+
+    // Whether what the player earns, buys and reaches now is kept for the next launch: false when
+    // the economy is off or read-only (a missing or wrong key, a data folder that cannot be
+    // written) or the stored settings cannot be written or live in memory.
+    bool canSaveProgress();
 
     // "level2".."level4": the district is unlocked. False when never set.
     bool getLevel(const std::string& key);
@@ -57,8 +69,20 @@ public:
 private:
     StoreEngine();
     bool init() { return true; }
+    // Logs the refusal unless it repeats the last one logged; false.
+    bool refused(const char* operation, const std::string& itemId, const economy::Error& error);
+    // Logs how often the last refusal repeated since its line, if it did.
+    void reportRepeats();
+    void succeeded();
 
     economy::Store* store_;
     engine::StoredSettings* settings_;
     int gamesFailNo_ = 0;
+
+    std::string lastKind_; // the last refusal logged, "" after a success
+    std::string lastOperation_;
+    std::string lastMessage_;
+    bool lastWarning_ = false;
+    long repeats_ = 0;            // since its line
+    int64_t lastLineSeconds_ = 0; // wall clock of its line
 };

@@ -36,6 +36,10 @@ bool StoreScene::init() {
     }
     // Keys first: the back key closes the store even when its layout is missing.
     setKeyboardEnabled(true);
+    // The toast that stays: coins shown here may be spent or earned, but nothing of it is kept.
+    if (!StoreEngine::getInstance()->canSaveProgress()) {
+        showNotification2(kCannotSaveNotice);
+    }
 
     layout_ = createGameScene();
     if (!layout_) {

@@ -1,6 +1,8 @@
 // The store screen: the coin balance and one page per power-up on sale (gun, grenade, helmet),
 // one unit bought per press of a page's button. Pushed over the screen that opened it; the back
-// button, the back key and backspace pop it.
+// button, the back key and backspace pop it. When progress cannot be saved this launch (the
+// economy is off or read-only, or the settings cannot be written) the overlay's toast says so
+// for as long as the store is open.
 #pragma once
 
 #include "app/TabrelScene.h"
@@ -25,6 +27,8 @@ public:
     static constexpr char kLayoutFile[] = "store.csb";
     // The page shown first.
     static constexpr int kFirstPage = 1;
+    // The toast shown while progress cannot be saved.
+    static constexpr char kCannotSaveNotice[] = "PROGRESS CANNOT BE SAVED";
 
     // Makes the earn-free-coins scene its button pushes (that screen sets it). The button is
     // hidden, so nothing reaches it in play.

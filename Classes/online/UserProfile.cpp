@@ -1,10 +1,12 @@
 #include "online/UserProfile.h"
 
+#include "engine/base/Clock.h"
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/storage/StoredSettings.h"
 #include "host/HostBridge.h"
 
+#include <ctime>
 #include <utility>
 
 namespace {
@@ -14,6 +16,25 @@ constexpr char kKey[] = "UserProfile";
 std::unique_ptr<UserProfile>& instance() {
     static std::unique_ptr<UserProfile> profile;
     return profile;
+}
+
+// Keeps a stored text that cannot be loaded under "UserProfile.broken-YYYYmmdd-HHMMSS" (the
+// settings file's own damaged copies are named alike), since the profile written next replaces
+// it and the server id it may still hold would be lost for good.
+void keepDamagedText(const std::string& text, const std::string& problem) {
+    std::time_t seconds = static_cast<std::time_t>(engine::Clock::nowSeconds());
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    // One launch reads the profile once: a copy of the same second can only be of the same text.
+    const std::string aside = std::string(kKey) + ".broken-" + stamp;
+    if (engine::StoredSettings::getInstance()->setString(aside, text)) {
+        engine::Log::write(engine::LogLevel::ERROR, "main",
+                           "stored %s is damaged (%s); kept as \"%s\", and a new profile will "
+                           "replace it",
+                           kKey, problem.c_str(), aside.c_str());
+    }
 }
 
 std::string member(const engine::ValueMap& object, const char* key) {
@@ -77,16 +98,22 @@ void UserProfile::loadData() {
     engine::Value document;
     std::string problem;
     if (!engine::JsonText::parse(text, document, problem)) {
-        engine::Log::write(engine::LogLevel::WARN, "main", "stored UserProfile ignored: %s",
-                           problem.c_str());
+        keepDamagedText(text, "not JSON: " + problem);
         return;
     }
     if (document.getType() != engine::Value::Type::MAP) {
+        keepDamagedText(text, "not a JSON object");
         return;
     }
     const engine::ValueMap& object = document.asValueMap();
-    if (object.find("id") == object.end()) {
+    auto storedId = object.find("id");
+    if (storedId == object.end()) {
+        keepDamagedText(text, "no \"id\"");
         return;
+    }
+    if (storedId->second.getType() != engine::Value::Type::STRING) {
+        // Loads as an empty id, which the profile client replaces by a new one.
+        keepDamagedText(text, "its \"id\" is not a string");
     }
     id = member(object, "id");
     userName = member(object, "userName");

@@ -47,7 +47,9 @@ public:
 
     // Writes the profile as one compact JSON object under "UserProfile" (committed on return).
     void saveData();
-    // Reads what saveData() wrote; stored text that is not an object with "id" loads nothing.
+    // Reads what saveData() wrote; stored text that is not an object with "id" loads nothing, and
+    // a copy of it is kept under "UserProfile.broken-YYYYmmdd-HHMMSS" (one error line), since
+    // the next saveData() replaces it.
     void loadData();
 
 private:

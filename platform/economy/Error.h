@@ -6,7 +6,16 @@
 
 namespace economy {
 
-enum class ErrorCode { NONE, UNKNOWN_ITEM, NOT_ENOUGH, NOT_INITIALISED, STORAGE, INVALID_AMOUNT };
+// READ_ONLY: the store keeps every balance as it is for this launch (Store::isReadOnly).
+enum class ErrorCode {
+    NONE,
+    UNKNOWN_ITEM,
+    NOT_ENOUGH,
+    NOT_INITIALISED,
+    STORAGE,
+    INVALID_AMOUNT,
+    READ_ONLY
+};
 
 struct Error {
     ErrorCode code = ErrorCode::NONE;

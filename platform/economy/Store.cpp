@@ -16,6 +16,7 @@ const char* const TAG = "economy";
 const char* const FILE_NAME = "economy.sqlite";
 
 const char* const SELECT_SQL = "SELECT balance, tag FROM balances WHERE item_id = ?1";
+const char* const SELECT_ALL_SQL = "SELECT item_id, balance, tag FROM balances";
 const char* const REPLACE_SQL = "INSERT OR REPLACE INTO balances (item_id, balance, tag) "
                                 "VALUES (?1, ?2, ?3)";
 
@@ -127,6 +128,9 @@ bool Store::initialize(const std::string& secret, StoreAssets* assets,
     assets_.reset();
     items_.clear();
     reportedTampered_.clear();
+    keyChecked_ = false;
+    keyFits_ = true;
+    givenReason_.clear();
     for (const auto& [name, value] : options) {
         engine::Log::write(engine::LogLevel::WARN, TAG, "unknown store option \"%s\" ignored",
                            name.c_str());
@@ -152,9 +156,111 @@ bool Store::initialize(const std::string& secret, StoreAssets* assets,
     return true;
 }
 
+bool Store::initializeReadOnly(StoreAssets* assets, const std::string& reason) {
+    std::lock_guard<std::mutex> guard(lock_);
+    initialised_ = false;
+    assets_.reset();
+    items_.clear();
+    reportedTampered_.clear();
+    std::string problem;
+    std::unordered_map<std::string, Item> items;
+    if (!check(assets, problem, items)) {
+        ECONOMY_ERROR("the catalogue cannot be used: %s; the store is not initialised",
+                      problem.c_str());
+        return false;
+    }
+    items_ = std::move(items);
+    assets_ = assets;
+    givenReason_ = reason.empty() ? "the store is read-only for this launch" : reason;
+    keyChecked_ = true;
+    keyFits_ = false; // no secret: nothing can be verified, so nothing may be written
+    initialised_ = true;
+    return true;
+}
+
 bool Store::isInitialised() {
     std::lock_guard<std::mutex> guard(lock_);
     return initialised_;
+}
+
+Store::SecretCheck Store::countVerified(const BalanceSigner& signer) {
+    SecretCheck found;
+    engine::SqliteStatement select = database().statement(SELECT_ALL_SQL);
+    int rc = select.isValid() ? select.step() : database_.errorCode();
+    for (; rc == SQLITE_ROW; rc = select.step()) {
+        ++found.stored;
+        std::string itemId(select.columnBlob(0));
+        if (select.columnType(1) == SQLITE_INTEGER &&
+            signer.verify(itemId, select.columnInt64(1), select.columnBlob(2))) {
+            ++found.verified;
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        found = SecretCheck{0, 0, false};
+    }
+    return found;
+}
+
+Store::SecretCheck Store::checkSecret(const std::string& secret) {
+    std::lock_guard<std::mutex> guard(lock_);
+    BalanceSigner signer;
+    signer.setSecret(secret); // when it fails nothing verifies, which is the answer then too
+    return countVerified(signer);
+}
+
+void Store::checkKey() {
+    if (keyChecked_ || !initialised_) {
+        return;
+    }
+    engine::SqliteDatabase& db = database(); // opening starts the check afresh
+    keyChecked_ = true;
+    SecretCheck found = countVerified(signer_);
+    keyFits_ = !(found.stored > 0 && found.verified == 0);
+    if (!keyFits_) {
+        ECONOMY_ERROR("none of the %d balances in %s carries a tag of this secret, so it is not "
+                      "the one they were stored with; they read 0 and are kept as they are: "
+                      "nothing is bought, given or taken until that secret is back",
+                      found.stored, db.getPath().c_str());
+    }
+}
+
+const std::string& Store::refusal() {
+    engine::SqliteDatabase& db = database();
+    checkKey();
+    if (!givenReason_.empty()) {
+        reason_ = givenReason_;
+    } else if (!keyFits_) {
+        reason_ = "the secret is not the one the stored balances were tagged with";
+    } else if (db.isReadOnly()) {
+        reason_ = db.getPath() + " cannot be written";
+    } else {
+        reason_.clear();
+    }
+    return reason_;
+}
+
+bool Store::refuseChange(const std::string& itemId, Error& error) {
+    const std::string& why = refusal();
+    if (why.empty()) {
+        return false;
+    }
+    error.set(ErrorCode::READ_ONLY, "the balance of \"" + itemId + "\" is kept as it is: " + why);
+    return true;
+}
+
+bool Store::isReadOnly() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return initialised_ && !refusal().empty();
+}
+
+std::string Store::readOnlyReason() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return initialised_ ? refusal() : std::string();
+}
+
+bool Store::canStore() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return initialised_ && refusal().empty() && database_.isPersistent();
 }
 
 StoreAssets* Store::getAssets() {
@@ -191,6 +297,7 @@ engine::SqliteDatabase& Store::database() {
     if (!database_.isOpen()) {
         database_.open(resolvedPath(), schema());
         reportedTampered_.clear();
+        keyChecked_ = !givenReason_.empty();
     }
     return database_;
 }
@@ -223,14 +330,13 @@ bool Store::checkpointNow() {
 
 void Store::storageFailed(int code, const std::string& itemId, Error& error) {
     std::string message = database_.errorMessage();
-    error.set(ErrorCode::STORAGE, "the balance of \"" + itemId + "\" cannot be stored: " + message);
+    error.set(ErrorCode::STORAGE, "the balance of \"" + itemId + "\" in " + database_.getPath() +
+                                      " cannot be read or stored: " + message);
     if (engine::SqliteDatabase::isCorruption(code)) {
         database_.recover(message); // logs its own line
         reportedTampered_.clear();
-        return;
+        keyChecked_ = !givenReason_.empty();
     }
-    ECONOMY_ERROR("the balance of \"%s\" in %s cannot be read or stored: %s", itemId.c_str(),
-                  database_.getPath().c_str(), message.c_str());
 }
 
 Store::Balance Store::readBalance(const std::string& itemId, Error& error) {
@@ -252,6 +358,9 @@ Store::Balance Store::readBalance(const std::string& itemId, Error& error) {
     if (rc != SQLITE_ROW) {
         storageFailed(rc, itemId, error);
         return {0, false};
+    }
+    if (!keyFits_) {
+        return {0, true}; // the secret's one line said so
     }
     if (!genuine) {
         if (reportedTampered_.insert(itemId).second) {
@@ -289,10 +398,14 @@ int Store::getBalance(const std::string& itemId, Error& error) {
     if (!find(itemId, error)) {
         return 0;
     }
+    checkKey();
     return static_cast<int>(readBalance(itemId, error).value);
 }
 
 bool Store::change(const std::string& itemId, int64_t delta, Error& error) {
+    if (refuseChange(itemId, error)) {
+        return false;
+    }
     engine::SqliteDatabase& db = database();
     int rc = db.beginWrite();
     if (rc != SQLITE_OK) {
@@ -374,6 +487,9 @@ bool Store::buy(const std::string& itemId, Error& error) {
     const std::string currency = good->priceItemId;
     const int64_t price = good->price;
 
+    if (refuseChange(itemId, error)) {
+        return false;
+    }
     // Both balances are read and written under one write lock: the price leaves and the unit
     // arrives in the same commit, or neither does.
     engine::SqliteDatabase& db = database();

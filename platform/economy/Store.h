@@ -6,8 +6,16 @@
 // The secret given to initialize() keys an integrity tag on every balance: a balance changed
 // outside the game reads 0 (one error line names the item) until the next write tags it anew.
 // The secret is never logged nor written anywhere, and it must stay the same from launch to
-// launch: with another secret every stored balance reads as tampered, so 0. The tag catches an
-// edited balance, not an older copy of the file put back (its rows carry their own valid tags).
+// launch. A secret that verifies none of the stored balances is not theirs (another install's,
+// or a stand-in for a lost one): every balance then reads 0 and the store is read-only, so that
+// nothing tagged with the right secret is ever overwritten. The tag catches an edited balance,
+// not an older copy of the file put back (its rows carry their own valid tags): it is evidence
+// of casual edits, not a guard against the player, whose machine holds the secret too.
+//
+// Read-only (isReadOnly): every buy, give and take is refused with READ_ONLY and nothing is
+// written; a file that cannot be written is read as it is. Failures are handed back in the
+// Error, for the caller to log; the store logs only what it does on its own (a damaged file moved
+// aside, a balance that does not verify, a secret that verifies nothing).
 #pragma once
 
 #include "economy/BalanceSigner.h"
@@ -43,7 +51,29 @@ public:
     // then fails with NOT_INITIALISED). No option is known yet; others are warned about.
     bool initialize(const std::string& secret, StoreAssets* assets,
                     const engine::ValueMap& options);
+    // Like initialize(), for a launch that has no secret it may use: the catalogue is checked
+    // and kept, every balance reads 0 and every change is refused with READ_ONLY and the
+    // reason (a few words, "economy.key is missing"). The caller logs why.
+    bool initializeReadOnly(StoreAssets* assets, const std::string& reason);
     bool isInitialised();
+
+    // How many balances the file holds and how many carry a tag made with this secret; for
+    // choosing a secret before initialize(). Opens the file if need be. readable is false when
+    // the balances cannot be read at all (then both counts are 0).
+    struct SecretCheck {
+        int stored = 0;
+        int verified = 0;
+        bool readable = true;
+    };
+    SecretCheck checkSecret(const std::string& secret);
+    // Initialised, yet every change is refused: the file cannot be written, the secret verifies
+    // none of the stored balances, or initializeReadOnly() said so. Opens the file if need be.
+    bool isReadOnly();
+    // Why (a few words, no secret), or "".
+    std::string readOnlyReason();
+    // Whether what changes now is kept for the next launch: initialised, not read-only, and on
+    // the file rather than in memory.
+    bool canStore();
     // The catalogue in use, or null.
     StoreAssets* getAssets();
 
@@ -86,12 +116,20 @@ private:
                std::unordered_map<std::string, Item>& items) const;
     engine::SqliteDatabase& database();
     std::string resolvedPath() const;
+    // With the lock held, once the store is initialised and its file open: whether its secret
+    // verifies the stored balances (none stored counts as yes); one error line when it does
+    // not.
+    void checkKey();
+    // The reason changes are refused, or "" (checks the key first).
+    const std::string& refusal();
+    SecretCheck countVerified(const BalanceSigner& signer);
     // With the lock held. A balance whose tag does not match reads 0.
     const Item* find(const std::string& itemId, Error& error);
     Balance readBalance(const std::string& itemId, Error& error);
     bool writeBalance(const std::string& itemId, int64_t value, Error& error);
     bool change(const std::string& itemId, int64_t delta, Error& error);
     void storageFailed(int code, const std::string& itemId, Error& error);
+    bool refuseChange(const std::string& itemId, Error& error);
 
     std::mutex lock_;
     std::string path_;
@@ -101,6 +139,10 @@ private:
     std::unordered_map<std::string, Item> items_;
     BalanceSigner signer_;
     std::unordered_set<std::string> reportedTampered_; // one error line per tampered balance
+    bool keyChecked_ = false; // checkKey() ran on this file with this secret
+    bool keyFits_ = true;     // the secret verifies the stored balances (or there are none)
+    std::string givenReason_; // initializeReadOnly()'s
+    std::string reason_;      // refusal()'s answer
 };
 
 } // namespace economy

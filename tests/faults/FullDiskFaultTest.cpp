@@ -16,6 +16,7 @@
 #include "engine/storage/StoredSettings.h"
 #include "engine/ui/Text.h"
 #include "support/HeadlessTest.h"
+#include "support/PrivateMounts.h"
 
 #include <sqlite3.h>
 
@@ -26,9 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sched.h>
 #include <string>
-#include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,35 +40,13 @@ namespace {
 
 // Room for both stores' files with their logs and indexes; the filler takes the rest.
 const char* const DISK_SIZE = "size=512k";
-// The child's exit status when the machine allows no private mount.
-const int NO_SMALL_DISK = 77;
-
-bool writeText(const std::string& path, const std::string& text) {
-    std::ofstream out(path);
-    out << text;
-    return static_cast<bool>(out.flush());
-}
+const int NO_SMALL_DISK = private_mounts::kNotPossible;
 
 // In the (single-threaded) child: makes the folder a small tmpfs that only this process and its
 // children see. Returns why not, or "".
 std::string mountSmallDisk(const std::string& folder) {
-    const uid_t uid = ::geteuid();
-    const gid_t gid = ::getegid();
-    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
-        if (!writeText("/proc/self/setgroups", "deny") ||
-            !writeText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
-            !writeText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) {
-            return "cannot map the user into its namespace";
-        }
-    } else if (::unshare(CLONE_NEWNS) != 0) {
-        return std::string("no mount namespace of our own: ") + std::strerror(errno);
-    }
-    // Whatever is mounted here stays here.
-    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("vv-full-disk", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, DISK_SIZE) != 0) {
-        return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
-    }
-    return "";
+    std::string why = private_mounts::enterNamespace();
+    return why.empty() ? private_mounts::mountTmpfs(folder, DISK_SIZE) : why;
 }
 
 int threadCount() {
@@ -222,14 +199,20 @@ TEST_F(FullDiskFault, ABalanceChangeThatDoesNotFitChangesNothingAndNoPurchaseIsT
         const int coins = 20000 - VantuRiderAssets::kHelmetPrice + 1;
 
         fillDisk();
+        clearLog();
         const int accepted =
             writeUntilRefused([&](int) { return store.give(VantuRiderAssets::kCoins, 1, error); });
+        // Each refusal says which file and why; logging it is the caller's (one line a run).
+        const std::string refusal = "in " + store.getFilePath() + " cannot be read or stored: ";
         EXPECT_EQ(error.code, ErrorCode::STORAGE) << error.message;
+        EXPECT_NE(error.message.find(refusal), std::string::npos) << error.message;
         EXPECT_FALSE(store.buy(VantuRiderAssets::kGun, error));
         EXPECT_EQ(error.code, ErrorCode::STORAGE) << error.message;
+        EXPECT_NE(error.message.find(refusal), std::string::npos) << error.message;
         EXPECT_FALSE(store.take(VantuRiderAssets::kHelmet, 1, error));
         EXPECT_EQ(error.code, ErrorCode::STORAGE) << error.message;
-        EXPECT_EQ(countLogged("cannot be read or stored"), 3);
+        EXPECT_NE(error.message.find("disk is full"), std::string::npos) << error.message;
+        EXPECT_FALSE(logged("cannot be read or stored")) << "the kit leaves the line to its caller";
         EXPECT_EQ(balance(VantuRiderAssets::kCoins), coins + accepted);
         EXPECT_EQ(balance(VantuRiderAssets::kGun), 0);
         EXPECT_EQ(balance(VantuRiderAssets::kHelmet), 1);
@@ -364,5 +347,53 @@ TEST_F(FullDiskFault, ALaunchOnAFullDiskReadsWhatIsStoredAndRefusesWhatDoesNotFi
         expectIntact(settings.databaseForTests(), "settings");
         expectIntact(store.databaseForTests(), "economy");
         EXPECT_FALSE(logged("cannot be shared"));
+    });
+}
+
+// A file another program or an older build left in rollback journal mode: the switch to the log
+// needs room, but what the file holds is read even on a full disk, and written again once there
+// is room.
+TEST_F(FullDiskFault, AFileInRollbackJournalModeIsReadAsItIsOnAFullDisk) {
+    onSmallDisk([this] {
+        StoredSettings& settings = *StoredSettings::getInstance();
+        Store& store = *Store::getInstance();
+        economy::Error error;
+        ASSERT_TRUE(settings.setInt("LEVEL_2", 4));
+        ASSERT_TRUE(store.give(VantuRiderAssets::kCoins, 12345, error)) << error.message;
+        const std::string files[] = {settings.getFilePath(), store.getFilePath()};
+        settings.shutdown();
+        store.shutdown();
+        for (const std::string& file : files) {
+            sqlite3* outside = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &outside), SQLITE_OK);
+            EXPECT_EQ(
+                sqlite3_exec(outside, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr),
+                SQLITE_OK);
+            sqlite3_close(outside);
+        }
+
+        fillDisk();
+        clearLog();
+        EXPECT_EQ(settings.getInt("LEVEL_2"), 4);
+        EXPECT_EQ(balance(VantuRiderAssets::kCoins), 12345);
+        EXPECT_TRUE(settings.databaseForTests().isPersistent());
+        EXPECT_TRUE(store.databaseForTests().isPersistent());
+        EXPECT_EQ(countLogged("cannot switch to a write-ahead log"), 2) << "one line a file";
+        EXPECT_FALSE(logged("kept in memory"));
+        EXPECT_FALSE(settings.setInt("LEVEL_2", 5)) << "no room for the rollback journal";
+        EXPECT_FALSE(store.give(VantuRiderAssets::kCoins, 10, error));
+        EXPECT_EQ(error.code, ErrorCode::STORAGE) << error.message;
+        EXPECT_EQ(settings.getInt("LEVEL_2"), 4);
+        EXPECT_EQ(balance(VantuRiderAssets::kCoins), 12345);
+
+        freeDisk();
+        EXPECT_TRUE(settings.setInt("LEVEL_2", 5));
+        EXPECT_TRUE(store.give(VantuRiderAssets::kCoins, 10, error)) << error.message;
+        settings.shutdown();
+        store.shutdown(); // the next launch, with room: in the log's mode again
+        EXPECT_EQ(settings.getInt("LEVEL_2"), 5);
+        EXPECT_EQ(balance(VantuRiderAssets::kCoins), 12355);
+        expectIntact(settings.databaseForTests(), "settings");
+        expectIntact(store.databaseForTests(), "economy");
     });
 }

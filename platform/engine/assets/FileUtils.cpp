@@ -1,13 +1,18 @@
 #include "engine/assets/FileUtils.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/RegularFile.h"
 #include "engine/base/UserFolders.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +21,13 @@ namespace engine {
 namespace {
 
 const char* const APP_FOLDER = "vantu-viror/";
+
+// A temporary is named TARGET + ".tmp-" + the writer's process id + "-" + six random letters
+// and digits. Earlier versions left TARGET + ".tmp-" + six letters (mkstemp's), without the id.
+const char* const TEMPORARY_MARK = ".tmp-";
+constexpr size_t RANDOM_LETTERS = 6;
+// A write takes milliseconds; a temporary this old was left by a writer that died.
+constexpr time_t STALE_SECONDS = 5 * 60;
 
 bool isRegularFile(const std::string& path) {
     struct stat info;
@@ -48,6 +60,98 @@ bool writeAll(int fd, const char* data, size_t size) {
         size -= static_cast<size_t>(written);
     }
     return true;
+}
+
+bool isLetterOrDigit(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool allDigits(const std::string& text) {
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return !text.empty();
+}
+
+// Makes TARGET.tmp-PID-XXXXXX afresh: never an existing name, never through a link, and readable
+// by this account alone whatever the umask.
+int createTemporary(const std::string& path, std::string& temporary) {
+    static const char LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<size_t> pick(0, sizeof LETTERS - 2);
+    const std::string stem = path + TEMPORARY_MARK + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = stem;
+        for (size_t i = 0; i < RANDOM_LETTERS; ++i) {
+            temporary += LETTERS[pick(random)];
+        }
+        int fd =
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || (errno != EEXIST && errno != EINTR)) {
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Whether a name in the data folder is a temporary of ours whose writer cannot finish it: its
+// process is gone, or it is older than any write takes.
+bool isStaleTemporary(const std::string& name, const struct stat& info, time_t now) {
+    const size_t mark = name.rfind(TEMPORARY_MARK);
+    if (mark == std::string::npos || mark == 0) {
+        return false;
+    }
+    const std::string tail = name.substr(mark + std::strlen(TEMPORARY_MARK));
+    const size_t dash = tail.find('-');
+    const std::string letters = dash == std::string::npos ? tail : tail.substr(dash + 1);
+    if (letters.size() != RANDOM_LETTERS) {
+        return false;
+    }
+    for (char c : letters) {
+        if (!isLetterOrDigit(c)) {
+            return false;
+        }
+    }
+    const bool old = now - info.st_mtime > STALE_SECONDS;
+    if (dash == std::string::npos) {
+        return old; // no process id to ask about
+    }
+    const std::string pid = tail.substr(0, dash);
+    if (!allDigits(pid) || pid.size() > 9) {
+        return false;
+    }
+    const pid_t writer = static_cast<pid_t>(std::stol(pid));
+    const bool alive = writer > 0 && (::kill(writer, 0) == 0 || errno == EPERM);
+    return old || !alive;
+}
+
+// Removes what writers killed half-way left in the folder (only the names themselves: a link is
+// removed, never what it points at). Returns how many.
+int removeStaleTemporaries(const std::string& folder) {
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) {
+        return 0;
+    }
+    const time_t now = ::time(nullptr);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        struct stat info;
+        if (name.find(TEMPORARY_MARK) == std::string::npos ||
+            ::fstatat(::dirfd(listing), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !(S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) ||
+            !isStaleTemporary(name, info, now)) {
+            continue;
+        }
+        if (::unlinkat(::dirfd(listing), name.c_str(), 0) == 0) {
+            ++removed;
+        }
+    }
+    ::closedir(listing);
+    return removed;
 }
 
 } // namespace
@@ -141,8 +245,15 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename, boo
     if (path.empty()) {
         return data;
     }
-    FILE* file = std::fopen(path.c_str(), "rb");
+    // Checked again on the open file: a FIFO put in its place since would block the read.
+    RegularFile::Status status = RegularFile::Status::OK;
+    std::string problem;
+    const int fd = RegularFile::openForReading(path, RegularFile::Links::FOLLOW, status, problem);
+    FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "rb");
     if (!file) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
         return data;
     }
     struct stat info;
@@ -184,15 +295,22 @@ bool FileUtils::writeAtomically(const char* data, size_t size, const std::string
         ENGINE_ERROR("file: cannot write '%s': not a file name", path.c_str());
         return false;
     }
-    std::string temporary = path + ".tmp-XXXXXX";
-    int fd = ::mkstemp(temporary.data());
+    // What stands at the name is looked at, never followed: a link is replaced by the new file
+    // and what it points at stays as it was; a directory is never replaced.
+    struct stat existing;
+    const bool replacing = ::lstat(path.c_str(), &existing) == 0;
+    if (replacing && S_ISDIR(existing.st_mode)) {
+        ENGINE_ERROR("file: cannot write %s: a directory is there", path.c_str());
+        return false;
+    }
+    // A regular file keeps its permissions; a new file is private to this account.
+    const mode_t mode = replacing && S_ISREG(existing.st_mode) ? (existing.st_mode & 0777) : 0600;
+    std::string temporary;
+    int fd = createTemporary(path, temporary);
     if (fd < 0) {
         ENGINE_ERROR("file: cannot write %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
-    // Keep the permissions of the file being replaced; mkstemp makes it private.
-    struct stat existing;
-    mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
     bool ok = writeAll(fd, data, size) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     int savedErrno = errno;
     ok = (::close(fd) == 0) && ok;
@@ -219,6 +337,9 @@ std::string FileUtils::getWritablePath() {
         if (!createDirectory(writablePath_)) {
             ENGINE_ERROR("file: cannot create the data directory %s: %s", writablePath_.c_str(),
                          std::strerror(errno));
+        } else if (int removed = removeStaleTemporaries(writablePath_)) {
+            ENGINE_LOG("file: removed %d temporary file(s) left in %s by writes cut short", removed,
+                       writablePath_.c_str());
         }
     }
     return writablePath_;

@@ -39,15 +39,20 @@ public:
     std::vector<uint8_t> getDataFromFile(const std::string& filename, bool* ok = nullptr) const;
     std::string getStringFromFile(const std::string& filename, bool* ok = nullptr) const;
 
-    // Writes to a temporary file beside the target, then renames it over the target, so the
-    // file holds either the old or the new content even if the program is killed. Logs and
-    // returns false on failure. The folder must exist.
+    // Writes to a temporary file beside the target (TARGET.tmp-PID-XXXXXX, made new and private),
+    // then renames it over the target, so the file holds either the old or the new content even
+    // if the program is killed. Nothing is written through a link: a link at the target is
+    // replaced by the new file, and what it points at is left as it was. A new file is readable
+    // by this account alone (0600); a regular file replaced keeps its permissions. Logs and
+    // returns false on failure (a directory at the target, among others). The folder must exist.
     bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& path);
     bool writeStringToFile(const std::string& text, const std::string& path);
 
     // Where progress lives, ending in '/'; created on first use. Default: vantu-viror/ in the
     // user's data folder (UserFolders::dataHome: $XDG_DATA_HOME or ~/.local/share), or in the
-    // working directory when there is no home folder.
+    // working directory when there is no home folder. On first use the temporaries that killed
+    // writes left there are removed: those whose writer process is gone or that are older than
+    // five minutes (one line says how many).
     std::string getWritablePath();
     // An empty directory restores the default.
     void setWritablePath(const std::string& directory);

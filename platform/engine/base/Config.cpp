@@ -1,15 +1,19 @@
 #include "engine/base/Config.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/RegularFile.h"
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace engine {
 
 namespace {
+
+// A settings file holds a few dozen lines; anything much larger is not one.
+constexpr size_t MAX_FILE_BYTES = 1024 * 1024;
+
 std::string trim(const std::string& text) {
     size_t begin = text.find_first_not_of(" \t\r");
     if (begin == std::string::npos) {
@@ -49,29 +53,47 @@ void Config::set(const std::string& key, const std::string& value) {
 }
 
 bool Config::loadFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
+    std::string text;
+    std::string problem;
+    switch (RegularFile::read(path, RegularFile::Links::FOLLOW, MAX_FILE_BYTES, text, problem)) {
+    case RegularFile::Status::OK:
+        break;
+    case RegularFile::Status::MISSING:
+        return false;
+    case RegularFile::Status::REFUSED:
+        Log::write(LogLevel::ERROR, "config", "%s is not read: %s", path.c_str(), problem.c_str());
         return false;
     }
+    std::istringstream in(text);
     std::string line;
     int number = 0;
+    int malformed = 0;
     while (std::getline(in, line)) {
         ++number;
-        std::string text = trim(line);
-        if (text.empty() || text[0] == '#') {
+        std::string trimmed = trim(line);
+        if (trimmed.empty() || trimmed[0] == '#') {
             continue;
         }
-        size_t equals = text.find('=');
-        std::string key = equals == std::string::npos ? "" : trim(text.substr(0, equals));
+        size_t equals = trimmed.find('=');
+        std::string key = equals == std::string::npos ? "" : trim(trimmed.substr(0, equals));
         if (key.empty()) {
-            Log::write(LogLevel::ERROR, "config", "%s:%d: expected 'key = value'", path.c_str(),
-                       number);
+            // The first one is named; the rest are counted, so junk cannot flood the log.
+            if (++malformed == 1) {
+                Log::write(LogLevel::ERROR, "config", "%s:%d: expected 'key = value'", path.c_str(),
+                           number);
+            }
             continue;
         }
         Entry& entry = entries_[key];
-        entry.value = trim(text.substr(equals + 1));
+        entry.value = trim(trimmed.substr(equals + 1));
         entry.hasValue = true;
         entry.source = path + ":" + std::to_string(number);
+    }
+    if (malformed > 1) {
+        Log::write(LogLevel::ERROR, "config",
+                   "%s: %d lines in all are not 'key = value' and were "
+                   "skipped",
+                   path.c_str(), malformed);
     }
     return true;
 }

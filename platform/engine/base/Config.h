@@ -18,8 +18,10 @@ public:
     // The code's own default; a file or the environment may override it.
     void setDefault(const std::string& key, const std::string& value, bool secret = false);
     // Reads "key = value" lines ('#' starts a comment line; spaces around key and value are
-    // trimmed). A missing file is not an error (false, nothing logged); a malformed line is
-    // logged once with the file and line and skipped.
+    // trimmed). A missing file is not an error (false, nothing logged). Malformed lines are
+    // skipped: the first is logged with the file and line, and one more line gives their count
+    // when there are several. A file past 1 MiB, or one that is not a regular file (a FIFO, a
+    // device), is not read at all: one line, and false.
     bool loadFile(const std::string& path);
     // Sets a value directly (tests; the desktop's own choices).
     void set(const std::string& key, const std::string& value);

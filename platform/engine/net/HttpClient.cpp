@@ -183,6 +183,7 @@ void HttpClient::send(HttpRequest* request) {
     job.connectTimeoutMs = toMilliseconds(connectTimeout_);
     job.totalTimeoutMs = toMilliseconds(readTimeout_);
     job.maxResponseSize = maxResponseSize_;
+    job.certificateAuthorities = certificateAuthorities_;
     bool removedBreaks = false;
     for (std::string line : request->getHeaders()) {
         const size_t before = line.size();

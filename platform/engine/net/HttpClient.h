@@ -4,8 +4,8 @@
 //
 // Success means the exchange completed and the status was 2xx; anything else fails with an
 // error text. TLS peers and host names are always verified; only http and https are spoken,
-// redirects included (at most 5). Cookies live in one jar shared by all requests, kept in the
-// cookie file when one is set.
+// redirects included (at most 5), and a request sent over https is never redirected to http.
+// Cookies live in one jar shared by all requests, kept in the cookie file when one is set.
 //
 // A callback may run after the screen that sent the request is gone: give the request an owner
 // (HttpRequest::setOwner) so that the callback is skipped once that node is destroyed, and never
@@ -53,10 +53,18 @@ public:
     // Largest body accepted (default 1 MB); a longer one aborts the transfer, which fails.
     void setMaxResponseSize(size_t bytes);
     size_t getMaxResponseSize() const { return maxResponseSize_; }
-    // The cookie jar's file (a full path): read now, written after every completed request, so
-    // cookies outlive the program. Empty keeps cookies in memory only.
+    // The cookie jar's file (a full path): read now, written after every completed request
+    // that changed the cookies, so they outlive the program. Only a regular file is read (never
+    // through a link, never a FIFO); the jar is written as a new private file (0600) that
+    // replaces whatever stands at the name. Empty keeps cookies in memory only.
     void setCookieFilename(const std::string& path);
     const std::string& getCookieFilename() const { return cookieFilename_; }
+    // A PEM file of the certificate authorities that TLS peers are verified against instead of
+    // the system's (a development server's own), for requests sent from now on; empty for the
+    // system's.
+    void setCertificateAuthorities(const std::string& pemFile) {
+        certificateAuthorities_ = pemFile;
+    }
 
     // Percent-encodes every byte but A-Z a-z 0-9 - . _ ~ (a space becomes %20).
     static std::string urlEncode(const std::string& text);
@@ -104,6 +112,7 @@ private:
     double readTimeout_ = 30;
     size_t maxResponseSize_ = 1024 * 1024;
     std::string cookieFilename_;
+    std::string certificateAuthorities_;
 };
 
 } // namespace engine

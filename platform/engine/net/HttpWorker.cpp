@@ -1,9 +1,16 @@
 #include "engine/net/HttpWorker.h"
 
+#include "engine/assets/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/RegularFile.h"
+
 #include <algorithm>
-#include <filesystem>
+#include <cstdlib>
+#include <ctime>
 #include <limits>
 #include <memory>
+#include <sstream>
+#include <strings.h>
 #include <unordered_map>
 #include <utility>
 
@@ -14,8 +21,81 @@ namespace {
 // How long the thread sleeps when nothing happens; new work and shutdown wake it at once.
 constexpr int IDLE_POLL_MS = 1000;
 
+// A jar holds a handful of cookies; a file much larger is not ours.
+constexpr size_t MAX_COOKIE_FILE_BYTES = 1024 * 1024;
+const char* const COOKIE_FILE_HEADER = "# Netscape HTTP Cookie File\n";
+
 std::string tooLargeText(size_t limit) {
     return "response body larger than the limit of " + std::to_string(limit) + " bytes";
+}
+
+bool isHttps(const std::string& url) {
+    return ::strncasecmp(url.c_str(), "https://", 8) == 0;
+}
+
+// Whether a jar line (domain, subdomains, path, secure, expiry, name, value; tab-separated) has
+// an expiry that has passed. Session cookies (expiry 0) are kept, as curl's own jar keeps them.
+bool hasExpired(const std::string& line, time_t now) {
+    size_t field = 0;
+    for (int tab = 0; tab < 4; ++tab) {
+        field = line.find('\t', field);
+        if (field == std::string::npos) {
+            return false;
+        }
+        ++field;
+    }
+    const long long expiry = std::strtoll(line.c_str() + field, nullptr, 10);
+    return expiry > 0 && expiry < static_cast<long long>(now);
+}
+
+// The jar's cookies into the share, through the handle: only cookie lines (tab-separated, the
+// "#HttpOnly_" prefix included), never curl's commands ("ALL", "RELOAD", ...) nor comments.
+// False when something other than a regular file stands at the name (logged).
+bool loadCookieFile(CURL* handle, const std::string& file) {
+    std::string text;
+    std::string problem;
+    switch (
+        RegularFile::read(file, RegularFile::Links::REFUSE, MAX_COOKIE_FILE_BYTES, text, problem)) {
+    case RegularFile::Status::OK:
+        break;
+    case RegularFile::Status::MISSING:
+        return true;
+    case RegularFile::Status::REFUSED:
+        ENGINE_ERROR("HttpClient: cookie file %s is not read (%s); the cookies of this session "
+                     "will replace it",
+                     file.c_str(), problem.c_str());
+        return false;
+    }
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        const bool comment = line.rfind('#', 0) == 0 && line.rfind("#HttpOnly_", 0) != 0;
+        if (comment || line.find('\t') == std::string::npos) {
+            continue;
+        }
+        curl_easy_setopt(handle, CURLOPT_COOKIELIST, line.c_str());
+    }
+    return true;
+}
+
+// Every cookie the share holds, in the jar format curl reads.
+std::string cookieFileText(CURL* handle) {
+    curl_slist* cookies = nullptr;
+    curl_easy_getinfo(handle, CURLINFO_COOKIELIST, &cookies);
+    std::string text = COOKIE_FILE_HEADER;
+    const time_t now = ::time(nullptr);
+    for (curl_slist* item = cookies; item; item = item->next) {
+        const std::string line = item->data;
+        if (!hasExpired(line, now)) {
+            text += line;
+            text += '\n';
+        }
+    }
+    curl_slist_free_all(cookies);
+    return text;
 }
 
 } // namespace
@@ -26,6 +106,7 @@ struct HttpWorker::Transfer {
     curl_slist* headerList = nullptr;
     std::vector<char> body; // curl reads the request body from here while it runs
     size_t maxResponseSize = 0;
+    bool secure = false; // asked for over https
     bool tooLarge = false;
     HttpResult result;
     char error[CURL_ERROR_SIZE] = {};
@@ -128,18 +209,20 @@ void HttpWorker::run() {
     curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
     CURL* cookieHandle = nullptr;
     std::string cookieFile;
+    std::string cookiesSaved; // what the file holds, so that an unchanged jar is not written
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers;
 
+    // Written by us rather than by curl, which would open the file through a link and with the
+    // umask's permissions: the atomic writer replaces whatever stands at the name by a new,
+    // private file.
     auto saveCookies = [&] {
         if (!cookieHandle || cookieFile.empty()) {
             return;
         }
-        curl_easy_setopt(cookieHandle, CURLOPT_COOKIELIST, "FLUSH");
-        // Cookies can be credentials: only this user may read them.
-        std::error_code ignored;
-        std::filesystem::permissions(
-            cookieFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-            std::filesystem::perm_options::replace, ignored);
+        std::string text = cookieFileText(cookieHandle);
+        if (text != cookiesSaved && FileUtils::getInstance()->writeStringToFile(text, cookieFile)) {
+            cookiesSaved = std::move(text);
+        }
     };
     auto abandonAll = [&] {
         for (auto& [easy, transfer] : transfers) {
@@ -167,11 +250,17 @@ void HttpWorker::run() {
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // What was asked for over TLS is never redirected into the clear.
+        transfer->secure = isHttps(job.url);
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                         transfer->secure ? "https" : "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!job.certificateAuthorities.empty()) {
+            curl_easy_setopt(easy, CURLOPT_CAINFO, job.certificateAuthorities.c_str());
+        }
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.totalTimeoutMs);
         // Refuses at once when the server announces a longer body; onBody catches the rest.
@@ -229,6 +318,8 @@ void HttpWorker::run() {
         if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             result.transportOk = false;
             result.error = tooLargeText(transfer.maxResponseSize);
+        } else if (code == CURLE_UNSUPPORTED_PROTOCOL && transfer.secure) {
+            result.error = "a redirect away from https was refused";
         } else if (code != CURLE_OK) {
             result.error = transfer.error[0] ? transfer.error : curl_easy_strerror(code);
         }
@@ -252,20 +343,23 @@ void HttpWorker::run() {
             newCookieFile = cookieFile_;
         }
         if (cookieChange) {
-            // A handle's file list only grows, so a new file gets a new handle; cleaning up the
-            // old one writes the jar to the old file.
+            // The old file gets the jar as it is now; the new one's cookies join it.
+            saveCookies();
             if (cookieHandle) {
                 curl_easy_cleanup(cookieHandle);
                 cookieHandle = nullptr;
             }
             cookieFile = newCookieFile;
+            cookiesSaved.clear();
             if (!cookieFile.empty()) {
                 cookieHandle = curl_easy_init();
                 if (cookieHandle) {
                     curl_easy_setopt(cookieHandle, CURLOPT_SHARE, share);
-                    curl_easy_setopt(cookieHandle, CURLOPT_COOKIEFILE, cookieFile.c_str());
-                    curl_easy_setopt(cookieHandle, CURLOPT_COOKIEJAR, cookieFile.c_str());
-                    curl_easy_setopt(cookieHandle, CURLOPT_COOKIELIST, "RELOAD");
+                    // Written again only once the jar changes; what stands at a name that
+                    // could not be read is replaced then.
+                    if (loadCookieFile(cookieHandle, cookieFile)) {
+                        cookiesSaved = cookieFileText(cookieHandle);
+                    }
                 }
             }
         }
@@ -310,8 +404,9 @@ void HttpWorker::run() {
     }
 
     abandonAll();
+    saveCookies();
     if (cookieHandle) {
-        curl_easy_cleanup(cookieHandle); // writes the jar
+        curl_easy_cleanup(cookieHandle);
     }
     curl_share_cleanup(share);
 }

@@ -26,6 +26,7 @@ struct HttpJob {
     long connectTimeoutMs = 10000;
     long totalTimeoutMs = 30000;
     size_t maxResponseSize = 1024 * 1024;
+    std::string certificateAuthorities; // a PEM file; empty for the system's
 };
 
 struct HttpResult {
@@ -51,8 +52,9 @@ public:
     void submit(HttpJob job);
     // Drops the jobs not started and aborts the running ones; none of them gives a result.
     void cancelAll();
-    // Cookies are read from this file now and written back after every completed transfer;
-    // empty keeps cookies in memory only.
+    // Cookies are read from this file now (only if it is a regular file, never through a link)
+    // and written back through FileUtils' atomic writer after every completed transfer that
+    // changed them, and at the end; empty keeps cookies in memory only.
     void setCookieFile(const std::string& path);
 
     // Results queued since the last call, in order of completion.

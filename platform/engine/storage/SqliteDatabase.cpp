@@ -2,14 +2,19 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/RegularFile.h"
 #include "engine/storage/WalCheckpointer.h"
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +39,108 @@ int waitWhileBusy(void*, int attempts) {
 bool exists(const std::string& path) {
     struct stat info;
     return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Gives a file that is ours the permissions of one: this account's alone.
+void makePrivate(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0) {
+        ::fchmod(fd, info.st_mode & 0700);
+    }
+    ::close(fd);
+}
+
+enum class FileState { USABLE, NOT_A_FILE, UNUSABLE };
+
+// Readies the names SQLite is about to open. SQLite writes through a link at the file's own
+// name; its journals it opens without following links, and then refuses the whole file. So a
+// link, a FIFO or a device at a journal's name is removed (the name only: what a link points at
+// is left alone), with one line; at the file's own name it is NOT_A_FILE, for the caller to move
+// aside. The file is made here, empty and private, when missing, so that the journals SQLite
+// makes, which copy its permissions, are private too; an older one readable by others is made
+// private. `opened` is the path to hand SQLite with SQLITE_OPEN_NOFOLLOW: the folder resolved,
+// so that only a link at the file itself (planted since) can make it refuse.
+FileState claimFile(const std::string& path, const std::string& label, std::string& opened,
+                    std::string& reason) {
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const std::string journal = path + suffix;
+        struct stat info;
+        if (::lstat(journal.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+            continue;
+        }
+        if (S_ISREG(info.st_mode)) {
+            makePrivate(journal);
+        } else if (::unlink(journal.c_str()) == 0) {
+            ENGINE_ERROR("%s: removed %s: %s stood in place of the database's journal",
+                         label.c_str(), journal.c_str(), RegularFile::kindOf(info.st_mode));
+        }
+    }
+    const int fd = ::open(
+        path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int error = errno;
+        reason = error == ELOOP ? "it is a symbolic link" : std::strerror(error);
+        return error == ELOOP ? FileState::NOT_A_FILE : FileState::UNUSABLE;
+    }
+    struct stat info;
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (!regular) {
+        reason = std::string("it is ") + RegularFile::kindOf(info.st_mode) + ", not a regular file";
+    } else if ((info.st_mode & 077) != 0) {
+        ::fchmod(fd, info.st_mode & 0700);
+    }
+    ::close(fd);
+    if (!regular) {
+        return FileState::NOT_A_FILE;
+    }
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    char* real = ::realpath(folder.c_str(), nullptr);
+    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    opened = real ? std::string(real) + "/" + name : path;
+    std::free(real);
+    return FileState::USABLE;
+}
+
+// Why a file cannot be written ("the file: Permission denied", "its folder: Read-only file
+// system"), or "" when it and its folder can be.
+std::string whyNotWritable(const std::string& path) {
+    if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT) {
+        return std::string("the file: ") + std::strerror(errno);
+    }
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0) {
+        return std::string("its folder: ") + std::strerror(errno);
+    }
+    return "";
+}
+
+// A "file:" URI naming the path, for opening with URI parameters.
+std::string fileUri(const std::string& path) {
+    std::string uri = "file:";
+    const char* hex = "0123456789ABCDEF";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri;
+}
+
+// What every connection to a stored file gets: short waits for the lock, and a schema that may
+// not run code or rewrite itself (the file comes from outside).
+void configure(sqlite3* connection) {
+    sqlite3_busy_handler(connection, &waitWhileBusy, nullptr);
+    sqlite3_db_config(connection, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(connection, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 }
 
 // Runs a statement whose rows are single text values; collects the first one.
@@ -95,24 +202,35 @@ bool SqliteDatabase::open(const std::string& path, const SqliteSchema& schema, O
         return true;
     case OpenResult::BROKEN:
         return replaceBrokenFile(reason);
+    case OpenResult::READ_ONLY:
+        return openReadOnly(reason);
     case OpenResult::FAILED:
         break;
+    }
+    if (!exists(path_)) {
+        ENGINE_ERROR("%s: cannot open %s (%s); values are kept in memory until the next launch",
+                     schema_.label.c_str(), path_.c_str(), reason.c_str());
+        return openInMemory();
     }
     // On a full disk the index beside the file cannot be made, yet the file still holds the
     // player's progress: reading it beats starting from nothing in memory.
     std::string aloneReason;
-    if (exists(path_)) {
-        switch (openFile(aloneReason, true)) {
-        case OpenResult::OK:
-            ENGINE_ERROR("%s: %s cannot be shared (%s), the disk may be full; it is open for this "
-                         "process alone and writes that find no room fail",
-                         schema_.label.c_str(), path_.c_str(), reason.c_str());
-            return true;
-        case OpenResult::BROKEN:
-            return replaceBrokenFile(aloneReason);
-        case OpenResult::FAILED:
-            break;
-        }
+    switch (openFile(aloneReason, true)) {
+    case OpenResult::OK:
+        ENGINE_ERROR("%s: %s cannot be shared (%s), the disk may be full; it is open for this "
+                     "process alone and writes that find no room fail",
+                     schema_.label.c_str(), path_.c_str(), reason.c_str());
+        return true;
+    case OpenResult::BROKEN:
+        return replaceBrokenFile(aloneReason);
+    case OpenResult::READ_ONLY:
+    case OpenResult::FAILED:
+        break;
+    }
+    // A folder that cannot be written (nothing can be made beside the file): read it as it is.
+    std::string why = whyNotWritable(path_);
+    if (!why.empty()) {
+        return openReadOnly(why);
     }
     ENGINE_ERROR("%s: cannot open %s (%s); values are kept in memory until the next launch",
                  schema_.label.c_str(), path_.c_str(), reason.c_str());
@@ -124,18 +242,34 @@ void SqliteDatabase::close() {
 }
 
 SqliteDatabase::OpenResult SqliteDatabase::openFile(std::string& reason, bool alone) {
-    int rc =
-        sqlite3_open_v2(path_.c_str(), &connection_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::string file;
+    switch (claimFile(path_, schema_.label, file, reason)) {
+    case FileState::USABLE:
+        break;
+    case FileState::NOT_A_FILE:
+        return OpenResult::BROKEN;
+    case FileState::UNUSABLE:
+        return OpenResult::FAILED;
+    }
+    int rc = sqlite3_open_v2(file.c_str(), &connection_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW |
+                                 SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     if (rc != SQLITE_OK) {
         reason = connection_ ? sqlite3_errmsg(connection_) : sqlite3_errstr(rc);
         closeConnection(false);
         return OpenResult::FAILED;
     }
-    sqlite3_busy_handler(connection_, &waitWhileBusy, nullptr);
-    // The file comes from outside: its schema may not run code or rewrite itself.
-    sqlite3_db_config(connection_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(connection_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // SQLite opens a file it may not write for reading only, without a word.
+    if (sqlite3_db_readonly(connection_, "main") == 1) {
+        reason = whyNotWritable(path_);
+        if (reason.empty()) {
+            reason = "it opens for reading only";
+        }
+        closeConnection(false);
+        return OpenResult::READ_ONLY;
+    }
+    configure(connection_);
 
     auto fail = [&](int code) {
         reason = sqlite3_errmsg(connection_);
@@ -166,6 +300,14 @@ SqliteDatabase::OpenResult SqliteDatabase::openFile(std::string& reason, bool al
     }
     std::string mode;
     rc = firstValue(connection_, "PRAGMA journal_mode=WAL", mode);
+    // A file in rollback journal mode needs room to switch to the log; on a full disk it is used
+    // in the mode it has, so that what it holds is still read.
+    std::string noSwitch;
+    if (rc != SQLITE_OK && ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR) &&
+        firstValue(connection_, "PRAGMA journal_mode", mode) == SQLITE_OK && mode != "wal") {
+        noSwitch = sqlite3_errstr(rc);
+        rc = SQLITE_OK;
+    }
     if (rc != SQLITE_OK) {
         return fail(rc);
     }
@@ -181,7 +323,11 @@ SqliteDatabase::OpenResult SqliteDatabase::openFile(std::string& reason, bool al
             return fail(rc);
         }
     }
-    if (mode != "wal") {
+    if (!noSwitch.empty()) {
+        ENGINE_ERROR("%s: %s cannot switch to a write-ahead log (%s), the disk may be full; it is "
+                     "used in its journal mode %s and writes that find no room fail",
+                     schema_.label.c_str(), path_.c_str(), noSwitch.c_str(), mode.c_str());
+    } else if (mode != "wal") {
         ENGINE_WARN("%s: %s cannot use a write-ahead log (journal mode %s); commits will be "
                     "slower",
                     schema_.label.c_str(), path_.c_str(), mode.c_str());
@@ -195,10 +341,122 @@ SqliteDatabase::OpenResult SqliteDatabase::openFile(std::string& reason, bool al
     if (mode == "wal" && !alone) {
         // The log's first header flush happens now, while opening, not in the first commit.
         WalCheckpointer::restartLog(connection_);
-        checkpointer_ = std::make_unique<WalCheckpointer>(path_, options_.checkpointIntervalSeconds,
+        checkpointer_ = std::make_unique<WalCheckpointer>(file, options_.checkpointIntervalSeconds,
                                                           options_.checkpointWalBytes, frameBytes_);
         sqlite3_wal_hook(connection_, &SqliteDatabase::onCommit, this);
     }
+    return OpenResult::OK;
+}
+
+bool SqliteDatabase::openReadOnly(const std::string& why) {
+    const char* label = schema_.label.c_str();
+    // Through the log's index when it is there or can be made; else, with nothing in the log,
+    // the file alone is all there is ("immutable": no index, no locks); else a copy is read.
+    const std::string uri = fileUri(path_);
+    std::string reason;
+    OpenResult result = tryReadOnly(uri + "?mode=ro", reason);
+    if (result == OpenResult::FAILED) {
+        struct stat log;
+        bool logHoldsSomething = ::lstat((path_ + "-wal").c_str(), &log) == 0 && log.st_size > 0;
+        result = logHoldsSomething ? copyIntoMemory(reason)
+                                   : tryReadOnly(uri + "?mode=ro&immutable=1", reason);
+    }
+    if (result == OpenResult::BROKEN) {
+        return replaceBrokenFile(reason);
+    }
+    if (result != OpenResult::OK) {
+        ENGINE_ERROR("%s: cannot open %s (%s), nor read it (%s); values are kept in memory "
+                     "until the next launch",
+                     label, path_.c_str(), why.c_str(), reason.c_str());
+        return openInMemory();
+    }
+    bool empty = false;
+    std::string shape;
+    checkShape(empty, shape);
+    if (empty) {
+        // Nothing stored yet, and nothing can be: the store's tables in memory, for reading.
+        openInMemory();
+        sqlite3_exec(connection_, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
+    }
+    persistent_ = !empty;
+    readOnly_ = true;
+    ENGINE_ERROR("%s: %s cannot be written (%s); what it holds is read, and nothing is stored "
+                 "until a launch that can write it",
+                 label, path_.c_str(), why.c_str());
+    return true;
+}
+
+SqliteDatabase::OpenResult SqliteDatabase::tryReadOnly(const std::string& uri,
+                                                       std::string& reason) {
+    int rc = sqlite3_open_v2(uri.c_str(), &connection_,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        reason = connection_ ? sqlite3_errmsg(connection_) : sqlite3_errstr(rc);
+        closeConnection(false);
+        return OpenResult::FAILED;
+    }
+    configure(connection_);
+    return checkReadable(reason);
+}
+
+SqliteDatabase::OpenResult SqliteDatabase::copyIntoMemory(std::string& reason) {
+    std::error_code noTemporary;
+    std::filesystem::path temporary = std::filesystem::temp_directory_path(noTemporary);
+    std::string folder = ((noTemporary ? "/tmp" : temporary) / "vv-read-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) {
+        reason = std::string("no temporary folder for a copy: ") + std::strerror(errno);
+        return OpenResult::FAILED;
+    }
+    const std::string copy = folder + "/copy.sqlite";
+    std::error_code error;
+    std::filesystem::copy_file(path_, copy, error);
+    if (!error) {
+        std::filesystem::copy_file(path_ + "-wal", copy + "-wal", error);
+    }
+    sqlite3* source = nullptr;
+    int rc = error ? SQLITE_CANTOPEN
+                   : sqlite3_open_v2(copy.c_str(), &source,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_open_v2(":memory:", &connection_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        // Reading the copy's pages applies its log.
+        sqlite3_backup* backup = sqlite3_backup_init(connection_, "main", source, "main");
+        rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(connection_);
+        int finished = sqlite3_backup_finish(backup);
+        rc = rc == SQLITE_DONE ? finished : rc;
+    }
+    reason = error             ? "cannot copy it: " + error.message()
+             : rc != SQLITE_OK ? std::string("cannot read a copy: ") + sqlite3_errstr(rc)
+                               : std::string();
+    sqlite3_close_v2(source);
+    std::filesystem::remove_all(folder, error);
+    if (!reason.empty()) {
+        closeConnection(false);
+        return isCorruption(rc) ? OpenResult::BROKEN : OpenResult::FAILED;
+    }
+    configure(connection_);
+    return checkReadable(reason);
+}
+
+// On a connection made for reading: the file must pass the check; then nothing may write.
+SqliteDatabase::OpenResult SqliteDatabase::checkReadable(std::string& reason) {
+    std::string check;
+    int rc = firstValue(connection_, "PRAGMA quick_check", check);
+    if (rc != SQLITE_OK || check != "ok") {
+        reason = rc != SQLITE_OK ? sqlite3_errmsg(connection_) : "integrity check: " + check;
+        closeConnection(false);
+        return rc != SQLITE_OK && !isCorruption(rc) ? OpenResult::FAILED : OpenResult::BROKEN;
+    }
+    bool empty = false;
+    if (!checkShape(empty, reason)) {
+        closeConnection(false);
+        return OpenResult::BROKEN;
+    }
+    sqlite3_exec(connection_, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
     return OpenResult::OK;
 }
 
@@ -284,6 +542,7 @@ void SqliteDatabase::closeConnection(bool checkpoint) {
         connection_ = nullptr;
     }
     persistent_ = false;
+    readOnly_ = false;
 }
 
 bool SqliteDatabase::recover(const std::string& reason) {

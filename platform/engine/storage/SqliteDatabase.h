@@ -2,8 +2,9 @@
 // WAL journal, synchronous NORMAL, automatic checkpoints off and checkpoints done by a thread of
 // their own (WalCheckpointer) or by checkpointNow() where no frame waits, prepared statements
 // cached by their text. A file that is not a usable database of the expected shape is moved aside
-// (kept, never deleted) with one error line, and a fresh one starts. Not thread-safe: its owner
-// locks.
+// (kept, never deleted) with one error line, and a fresh one starts. A file that cannot be written
+// (a read-only folder, files left to another account) is read as it is and every write refused.
+// Not thread-safe: its owner locks.
 #pragma once
 
 #include "engine/storage/SqliteStatement.h"
@@ -52,11 +53,16 @@ public:
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     // Opens or creates the file. A file that is not a usable database of the schema is moved to
-    // PATH.broken-YYYYmmdd-HHMMSS (with its log beside it) and a fresh one made. A file whose
+    // PATH.broken-YYYYmmdd-HHMMSS (with its log beside it) and a fresh one made; so is a link, a
+    // FIFO or a device at its name (never opened), and one at a journal's name is removed. The
+    // file and its journals are readable by this account alone. A file whose
     // shared log index cannot be made (a full disk) is opened for this connection alone, with one
-    // error line: what it holds is read, and writes that find no room fail. When no file can be
-    // used at all the store lives in memory until it is closed; one error line says so. Returns
-    // false only in that case.
+    // error line: what it holds is read, and writes that find no room fail. A file in rollback
+    // journal mode that cannot switch to the log for want of room is used in its own mode. A file
+    // that cannot be written is opened read-only, with one error line: what it holds (its log
+    // included) is read and every write fails with SQLITE_READONLY. When no file can be used at
+    // all the store lives in memory until it is closed; one error line says so. Returns false
+    // only in that case.
     bool open(const std::string& path, const SqliteSchema& schema, Options options);
     bool open(const std::string& path, const SqliteSchema& schema) {
         return open(path, schema, Options());
@@ -66,6 +72,9 @@ public:
     bool isOpen() const { return connection_ != nullptr; }
     // False when running in memory because the file could not be used.
     bool isPersistent() const { return persistent_; }
+    // True when every write is refused: the file could not be opened for writing (it is read as
+    // it is) or, in memory, it was a read-only file holding no store.
+    bool isReadOnly() const { return readOnly_; }
     const std::string& getPath() const { return path_; }
 
     // A prepared statement from the cache (prepared on first use); reset when the use ends.
@@ -107,10 +116,21 @@ private:
         }
     };
 
-    enum class OpenResult { OK, BROKEN, FAILED };
+    enum class OpenResult { OK, BROKEN, FAILED, READ_ONLY };
     // alone: exclusive locking, so the log's index lives in this process's memory instead of
-    // a -shm file beside the database, and no checkpoint thread runs.
+    // a -shm file beside the database, and no checkpoint thread runs. READ_ONLY: the file
+    // cannot be opened for writing (nothing was done to it).
     OpenResult openFile(std::string& reason, bool alone = false);
+    // The file opened for reading only, after openFile found it cannot be written; false when
+    // it cannot be read either (then the caller goes to memory).
+    bool openReadOnly(const std::string& why);
+    // Tries one read-only connection (a "file:" URI) and checks it; false with the reason.
+    OpenResult tryReadOnly(const std::string& uri, std::string& reason);
+    // Reads the file and its log through a copy in a temporary folder into a connection in
+    // memory: for a log no read-only connection can reach (its index cannot be made).
+    OpenResult copyIntoMemory(std::string& reason);
+    // The check and shape of a file opened for reading; then the connection refuses writes.
+    OpenResult checkReadable(std::string& reason);
     bool checkShape(bool& empty, std::string& reason);
     bool applyPolicy();
     bool openInMemory();
@@ -125,6 +145,7 @@ private:
     Options options_;
     sqlite3* connection_ = nullptr;
     bool persistent_ = false;
+    bool readOnly_ = false;
     int64_t frameBytes_ = 4096 + 24;
     std::unordered_map<std::string, sqlite3_stmt*, TransparentHash, std::equal_to<>> statements_;
     std::unique_ptr<WalCheckpointer> checkpointer_;

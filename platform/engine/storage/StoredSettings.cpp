@@ -164,6 +164,12 @@ bool StoredSettings::checkpointNow() {
     return database_.isOpen() && database_.checkpointNow();
 }
 
+bool StoredSettings::canStore() {
+    std::lock_guard<std::mutex> guard(lock_);
+    SqliteDatabase& db = database();
+    return db.isPersistent() && !db.isReadOnly();
+}
+
 // One error line; a damaged file is moved aside and a fresh one started. Returns whether the
 // caller may try once more (on the fresh file).
 bool StoredSettings::failed(int code, const char* action, std::string_view key) {
@@ -230,6 +236,9 @@ bool StoredSettings::read(std::string_view key, Stored& stored) {
 bool StoredSettings::write(std::string_view key, Type type, int64_t integer, double real,
                            std::string_view text) {
     std::lock_guard<std::mutex> guard(lock_);
+    if (database().isReadOnly()) {
+        return false; // the one line of opening said so
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         int rc = SQLITE_OK;
         {
@@ -393,6 +402,10 @@ bool StoredSettings::hasKey(std::string_view key) {
 
 bool StoredSettings::remove(std::string_view key) {
     std::lock_guard<std::mutex> guard(lock_);
+    if (database().isReadOnly()) {
+        Stored stored;
+        return !read(key, stored); // absent already, or refused
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         int rc = SQLITE_OK;
         {

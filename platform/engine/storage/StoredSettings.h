@@ -42,7 +42,7 @@ public:
     std::string getString(std::string_view key, const std::string& defaultValue = "");
 
     // Each returns once the value is committed, false (after one error line) when it could not
-    // be stored.
+    // be stored; on a file that cannot be written, false without a line (opening logged one).
     bool setBool(std::string_view key, bool value);
     bool setInt(std::string_view key, int value);
     bool setFloat(std::string_view key, float value);
@@ -56,6 +56,10 @@ public:
     // A checkpoint on the caller's thread, for moments when no frame waits (director pause,
     // scene change). Returns whether the whole log was copied into the file.
     bool checkpointNow();
+    // False when what is set now is not kept for the next launch: the file cannot be written
+    // (it is read as it is, every set refused without a line of its own) or no file could be
+    // used at all (values live in memory). Opens the file if need be.
+    bool canStore();
 
     // Closes the file; the next use opens this one ("" for the default in the writable
     // directory as it is then).

@@ -127,9 +127,11 @@ bool WalCheckpointer::openConnection() {
     if (connection_) {
         return true;
     }
-    // Never creates the file: it belongs to the writer, which made it before starting us.
+    // Never creates the file: it belongs to the writer, which made it before starting us (and
+    // gave us its path with the folder resolved, so that only a link at the file is refused).
     int rc = sqlite3_open_v2(path_.c_str(), &connection_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     if (rc != SQLITE_OK) {
         if (!failureLogged_) {
             ENGINE_WARN("checkpoints of %s cannot open it: %s", path_.c_str(),

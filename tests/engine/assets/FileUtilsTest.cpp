@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -200,6 +202,98 @@ TEST_F(FileUtilsTest, AFailedWriteLogsOnceAndLeavesWhatWasThere) {
     ASSERT_EQ(errors_.size(), 3u);
     EXPECT_NE(errors_[0].find("taken"), std::string::npos) << errors_[0];
     EXPECT_NE(errors_[1].find("no folder/file.txt"), std::string::npos) << errors_[1];
+}
+
+// Whatever stands at the target's name, the write lands in a new private file there and never
+// anywhere else.
+TEST_F(FileUtilsTest, AWriteNeverGoesThroughALinkAndMakesAPrivateFile) {
+    struct Case {
+        const char* name;
+        std::string linkTo; // "" for no link: the file is new
+    };
+    const std::string target = make("elsewhere/player-file", "precious");
+    ::chmod(target.c_str(), 0644);
+    const Case cases[] = {
+        {"nothing there", ""},
+        {"a link to a file", target},
+        {"a link to nothing", root_ + "elsewhere/missing"},
+    };
+    fs::create_directories(root_ + "data");
+    for (const Case& c : cases) {
+        const std::string path = root_ + "data/" + c.name;
+        if (!c.linkTo.empty()) {
+            fs::create_symlink(c.linkTo, path);
+        }
+        ASSERT_TRUE(files()->writeStringToFile("new", path)) << c.name;
+        struct stat info;
+        ASSERT_EQ(::lstat(path.c_str(), &info), 0) << c.name;
+        EXPECT_TRUE(S_ISREG(info.st_mode)) << c.name << ": the link itself is replaced";
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << c.name;
+        EXPECT_EQ(read(path), "new") << c.name;
+    }
+    EXPECT_EQ(read(target), "precious") << "never written through";
+    EXPECT_FALSE(fs::exists(root_ + "elsewhere/missing")) << "never made through a dangling link";
+    EXPECT_EQ(entries(root_ + "data").size(), 3u) << "no temporary left";
+    EXPECT_TRUE(errors_.empty());
+}
+
+// Writers killed half-way (a kill at launch, a crash) leave TARGET.tmp-PID-XXXXXX behind, or
+// TARGET.tmp-XXXXXX from earlier versions. The data folder's first use removes those whose
+// writer is gone or that are older than any write takes, and nothing else.
+TEST_F(FileUtilsTest, TheDataFolderDropsTheTemporariesOfWritesCutShortAtFirstUse) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    const std::string gone = std::to_string(child);
+    const std::string alive = std::to_string(::getpid());
+    const std::string target = make("elsewhere/player-file", "precious");
+
+    struct Entry {
+        std::string name;
+        bool old;     // last changed ten minutes ago
+        bool removed; // what the first use must do
+        bool link = false;
+    };
+    const std::vector<Entry> planted = {
+        {"push-ids.json.tmp-" + gone + "-a1B2c3", false, true},
+        {"vanturider.txt.tmp-" + gone + "-ZZZZZZ", false, true, true}, // only the link goes
+        {"push-ids.json.tmp-" + alive + "-q9W8e7", false, false},      // still being written
+        {"push-ids.json.tmp-" + alive + "-r5T4y3", true, true},
+        {"push-ids.json.tmp-Xy12Ab", true, true},
+        {"push-ids.json.tmp-Xy12Ac", false, false},      // its writer may still be at work
+        {"notes.tmp-" + gone + "-abcdefg", true, false}, // not one of ours: seven letters
+        {".tmp-" + gone + "-abcdef", true, false},
+        {"my.tmp-file", true, false},
+        {"settings.sqlite", true, false},
+    };
+    const std::string data = root_ + "data/";
+    fs::create_directories(data);
+    fs::create_directories(data + "sub");
+    make("data/sub/push-ids.json.tmp-" + gone + "-a1B2c3");
+    for (const Entry& entry : planted) {
+        const std::string path = data + entry.name;
+        if (entry.link) {
+            fs::create_symlink(target, path);
+        } else {
+            make("data/" + entry.name);
+        }
+        if (entry.old) {
+            const timespec times[2] = {{::time(nullptr) - 600, 0}, {::time(nullptr) - 600, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+        }
+    }
+
+    files()->setWritablePath(data);
+    files()->getWritablePath();
+    for (const Entry& entry : planted) {
+        EXPECT_EQ(fs::exists(fs::symlink_status(data + entry.name)), !entry.removed) << entry.name;
+    }
+    EXPECT_TRUE(fs::exists(data + "sub/push-ids.json.tmp-" + gone + "-a1B2c3")) << "top only";
+    EXPECT_EQ(read(target), "precious");
+    EXPECT_TRUE(errors_.empty());
 }
 
 // A writer killed at any moment leaves the old content or the new, never a mixture or a stub.

@@ -250,17 +250,65 @@ TEST_F(StoreTest, ABalanceEditedOutsideTheGameReadsZeroWithOneErrorUntilItNextCh
     }
 }
 
-TEST_F(StoreTest, AnotherSecretReadsEveryStoredBalanceAsTampered) {
+// A secret that verifies none of the stored balances is not theirs: with it nothing may write
+// over them, or the first coin would replace 50,000 for good.
+TEST_F(StoreTest, ASecretThatVerifiesNoStoredBalanceChangesNothingUntilTheirsIsBack) {
     {
         auto store = openStore();
         Error error;
-        ASSERT_TRUE(store->give("coins", 500, error));
+        ASSERT_TRUE(store->give("coins", 50000, error));
         ASSERT_TRUE(store->give("gun", 2, error));
     }
+    const auto rows = query(file(), "SELECT item_id, balance, tag FROM balances ORDER BY item_id");
     auto store = openStore("not the secret the balances were tagged with");
+    EXPECT_TRUE(store->isReadOnly());
+    EXPECT_FALSE(store->canStore());
     EXPECT_EQ(balance(*store, "coins"), 0);
     EXPECT_EQ(balance(*store, "gun"), 0);
-    EXPECT_EQ(errors().size(), 2u);
+    Error error;
+    EXPECT_FALSE(store->give("coins", 130, error));
+    EXPECT_EQ(error.code, ErrorCode::READ_ONLY) << error.message;
+    EXPECT_FALSE(store->take("gun", 1, error));
+    EXPECT_EQ(error.code, ErrorCode::READ_ONLY) << error.message;
+    EXPECT_FALSE(store->buy("helmet", error));
+    EXPECT_EQ(error.code, ErrorCode::READ_ONLY) << error.message;
+    EXPECT_FALSE(store->give("grenade", 1, error)) << "nor a balance never stored";
+    ASSERT_EQ(errors().size(), 1u) << "one line for the secret, none per balance";
+    EXPECT_NE(errors()[0].find("none of the 2 balances"), std::string::npos) << errors()[0];
+    store.reset();
+    EXPECT_EQ(query(file(), "SELECT item_id, balance, tag FROM balances ORDER BY item_id"), rows);
+
+    auto theirs = openStore();
+    EXPECT_FALSE(theirs->isReadOnly());
+    EXPECT_EQ(balance(*theirs, "coins"), 50000);
+    EXPECT_EQ(balance(*theirs, "gun"), 2);
+    EXPECT_TRUE(theirs->give("coins", 10, error)) << error.message;
+    EXPECT_EQ(balance(*theirs, "coins"), 50010);
+}
+
+// Read-only as the launch starts it when it has no secret to use (a missing key file).
+TEST_F(StoreTest, AStoreStartedReadOnlyReadsZeroAndRefusesEveryChangeWithItsReason) {
+    {
+        auto store = openStore();
+        Error error;
+        ASSERT_TRUE(store->give("coins", 700, error));
+    }
+    const auto rows = query(file(), "SELECT item_id, balance, tag FROM balances");
+    Store store(file());
+    ASSERT_TRUE(store.initializeReadOnly(TestAssets::createGameCatalogue(), "the key is missing"));
+    EXPECT_TRUE(store.isInitialised());
+    EXPECT_TRUE(store.isReadOnly());
+    EXPECT_EQ(store.readOnlyReason(), "the key is missing");
+    Error error;
+    EXPECT_EQ(store.getBalance("coins", error), 0);
+    EXPECT_TRUE(error.ok());
+    EXPECT_FALSE(store.give("coins", 10, error));
+    EXPECT_EQ(error.code, ErrorCode::READ_ONLY);
+    EXPECT_NE(error.message.find("the key is missing"), std::string::npos) << error.message;
+    EXPECT_FALSE(store.buy("gun", error));
+    EXPECT_EQ(error.code, ErrorCode::READ_ONLY);
+    EXPECT_TRUE(errors().empty()) << "the caller says why";
+    EXPECT_EQ(query(file(), "SELECT item_id, balance, tag FROM balances"), rows);
 }
 
 TEST_F(StoreTest, TheSecretAppearsNeitherInTheFilesNorInTheLog) {

@@ -5,17 +5,21 @@
 #ifdef VV_HAVE_HTTPLIB
 
 #include "LocalHttpServer.h"
+#include "LocalHttpsServer.h"
 #include "RawSocketServer.h"
 
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "support/FifoRescue.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <sys/stat.h>
 
 using namespace engine;
 using Type = HttpRequest::Type;
@@ -319,6 +323,53 @@ TEST_F(HttpClientTest, CookiesAreKeptInTheCookieFileAndSentBackLater) {
     EXPECT_EQ(without->body, "");
 }
 
+// A link planted at the jar's name would have the client write (and read) whatever it points
+// at: the jar replaces the link with a private file of its own, and the link's target is never
+// touched, nor its cookies taken.
+TEST_F(HttpClientTest, ACookieFileThatIsALinkIsNeitherReadNorWrittenThrough) {
+    const std::string target = dataDir() + "/player-file.txt";
+    const std::string planted = "127.0.0.1\tFALSE\t/\tFALSE\t0\tstolen\tyes\n";
+    std::ofstream(target) << planted;
+    const std::string jar = dataDir() + "/vanturider.txt";
+    std::filesystem::create_symlink(target, jar);
+
+    client()->setCookieFilename(jar);
+    auto sent = get(url("/cookie"));
+    ASSERT_TRUE(stepUntilAnswered(*sent));
+    EXPECT_EQ(sent->body, "") << "cookies read through the link";
+    auto set = get(url("/set-cookie"));
+    ASSERT_TRUE(stepUntilAnswered(*set));
+    HttpClient::destroyInstance(); // the program's exit
+
+    bool ok = false;
+    EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(target, &ok), planted);
+    EXPECT_FALSE(std::filesystem::is_symlink(jar));
+    const std::string saved = FileUtils::getInstance()->getStringFromFile(jar, &ok);
+    EXPECT_NE(saved.find("abc123"), std::string::npos) << saved;
+    EXPECT_EQ(std::filesystem::status(jar).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(countLogged(jar), 1) << "one line says the link is not read";
+}
+
+// A FIFO at the jar's name held the worker in open() for ever: no answer came, and the exit
+// waited on the worker.
+TEST_F(HttpClientTest, AFifoInPlaceOfTheCookieFileHoldsUpNeitherRequestsNorTheExit) {
+    const std::string jar = dataDir() + "/vanturider.txt";
+    ASSERT_EQ(::mkfifo(jar.c_str(), 0600), 0);
+    FifoRescue rescue(jar, std::chrono::seconds(4));
+    client()->setCookieFilename(jar);
+    auto set = get(url("/set-cookie"));
+    const bool answered = stepUntil([&] { return set->calls > 0; }, 3);
+    HttpClient::destroyInstance();
+    rescue.stop();
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(rescue.rescued()) << "the client waited on the FIFO";
+    struct stat info;
+    ASSERT_EQ(::lstat(jar.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << "the jar replaces the FIFO";
+    EXPECT_EQ(countLogged(jar), 1);
+}
+
 // --- faults ------------------------------------------------------------------------------------
 
 struct Fault {
@@ -378,6 +429,39 @@ TEST_F(HttpClientTest, ARedirectToAnotherSchemeIsRefused) {
     EXPECT_FALSE(answer->succeeded);
     EXPECT_FALSE(answer->error.empty());
     EXPECT_EQ(raw_.connections(), 0);
+}
+
+// A request asked for over TLS is not handed over in the clear by a redirect: the answer could
+// be read and changed on the way, and what it sends (cookies, the form) read.
+TEST_F(HttpClientTest, ARequestSentOverHttpsIsNeverRedirectedToHttp) {
+    ASSERT_NE(raw_.port(), 0);
+    LocalHttpsServer https;
+    https.server().Get("/secure", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("secure", "text/plain");
+    });
+    https.server().Get("/to-https", [&https](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect(https.url("/secure"));
+    });
+    https.server().Get("/to-http", [this](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect("http://127.0.0.1:" + std::to_string(raw_.port()) + "/");
+    });
+    ASSERT_TRUE(https.start()) << "the HTTPS test server did not start";
+    ASSERT_TRUE(https.writeCertificate(dataDir() + "/authority.pem"));
+    client()->setCertificateAuthorities(dataDir() + "/authority.pem");
+
+    struct Case {
+        const char* path;
+        bool succeeds;
+    };
+    for (const Case& c :
+         {Case{"/secure", true}, Case{"/to-https", true}, Case{"/to-http", false}}) {
+        auto answer = get(https.url(c.path));
+        ASSERT_TRUE(stepUntilAnswered(*answer)) << c.path;
+        EXPECT_EQ(answer->succeeded, c.succeeds) << c.path << ": " << answer->error;
+        EXPECT_EQ(answer->body, c.succeeds ? "secure" : "") << c.path;
+    }
+    EXPECT_EQ(raw_.connections(), 0) << "the plain server was contacted";
+    EXPECT_EQ(countLogged("redirect away from https"), 1);
 }
 
 // --- lifetimes ---------------------------------------------------------------------------------

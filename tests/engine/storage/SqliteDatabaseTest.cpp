@@ -1,11 +1,13 @@
 #include "engine/storage/SqliteDatabase.h"
 
 #include "StorageTest.h"
+#include "support/FifoRescue.h"
 
 #include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace engine;
@@ -255,4 +257,95 @@ TEST_F(SqliteDatabaseTest, AStatementInUseHoldsNoReadOpenAfterItsScope) {
     SqliteStatement again = db.statement("SELECT text FROM notes ORDER BY id");
     ASSERT_EQ(again.step(), SQLITE_ROW);
     EXPECT_EQ(again.columnText(0), "one") << "the cached statement starts from its first row";
+}
+
+// --- what stands at the file's names ------------------------------------------------------------
+
+// SQLite writes through a link at the file's own name (its journals it opens without following
+// links, and then refuses to open the file at all), and a FIFO there is no database either. So
+// whatever is planted at one of the names is never opened: at the file's name it is moved aside
+// like a damaged file, at a journal's name removed (only the name: what a link points at is left
+// alone); one error line each, and the store works on files of its own.
+struct Planted {
+    const char* name;
+    const char* suffix; // "" for the file itself, else a journal's
+    bool fifo;          // else a link to an empty file of the player's
+};
+void PrintTo(const Planted& planted, std::ostream* out) {
+    *out << planted.name;
+}
+
+class SqliteDatabasePlantedTest : public SqliteDatabaseTest,
+                                  public ::testing::WithParamInterface<Planted> {};
+
+TEST_P(SqliteDatabasePlantedTest, IsNeverOpenedAndTheStoreKeepsItsOwnFiles) {
+    const Planted& planted = GetParam();
+    const std::string file = path("notes.sqlite");
+    const bool atTheFile = *planted.suffix == '\0';
+    if (!atTheFile) {
+        makeNotesFile(file, 3); // closed: its journals are gone
+    }
+    const std::string target = path("player-file");
+    write(target, "");
+    const std::string name = file + planted.suffix;
+    if (planted.fifo) {
+        ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+    } else {
+        std::filesystem::create_symlink(target, name);
+    }
+    clearLog();
+
+    FifoRescue rescue(name, std::chrono::seconds(4));
+    SqliteDatabase db;
+    const bool opened = db.open(file, notesSchema());
+    rescue.stop();
+    EXPECT_FALSE(rescue.rescued()) << "opening waited on the FIFO";
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(db.isPersistent());
+    EXPECT_TRUE(insertNote(db, 7, "new"));
+    EXPECT_EQ(noteText(db, 1), atTheFile ? "(none)" : std::string(200, 'b'));
+    db.close();
+
+    EXPECT_EQ(std::filesystem::file_size(target), 0u) << "written through the link";
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+    std::vector<std::string> aside = filesStartingWith("notes.sqlite.broken-");
+    if (atTheFile) {
+        ASSERT_EQ(aside.size(), 1u);
+        const auto kind = std::filesystem::symlink_status(path(aside[0])).type();
+        EXPECT_EQ(kind, planted.fifo ? std::filesystem::file_type::fifo
+                                     : std::filesystem::file_type::symlink);
+    } else {
+        EXPECT_TRUE(aside.empty());
+    }
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find(name), std::string::npos) << errors()[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SqliteDatabasePlantedTest,
+    ::testing::Values(Planted{"TheFileALink", "", false}, Planted{"TheFileAFifo", "", true},
+                      Planted{"TheLogALink", "-wal", false}, Planted{"TheLogAFifo", "-wal", true},
+                      Planted{"TheIndexALink", "-shm", false}),
+    [](const ::testing::TestParamInfo<Planted>& param) { return std::string(param.param.name); });
+
+// The settings hold the player's profile: the file and its journals are for this account alone,
+// whatever the umask; a file an earlier version left readable by all is made private too.
+TEST_F(SqliteDatabaseTest, TheFileAndItsJournalsAreReadableByThisAccountAlone) {
+    struct MaskGuard {
+        mode_t saved;
+        ~MaskGuard() { ::umask(saved); }
+    } mask{::umask(022)};
+    const std::string older = path("older.sqlite");
+    makeNotesFile(older, 1);
+    ::chmod(older.c_str(), 0644);
+    for (const std::string& file : {path("notes.sqlite"), older}) {
+        SqliteDatabase db;
+        ASSERT_TRUE(db.open(file, notesSchema()));
+        ASSERT_TRUE(insertNote(db, 1, "x"));
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            struct stat info;
+            ASSERT_EQ(::lstat((file + suffix).c_str(), &info), 0) << file << suffix;
+            EXPECT_EQ(info.st_mode & 0777, 0600u) << file << suffix;
+        }
+    }
 }

@@ -1,4 +1,5 @@
 #include "economy/InstallSecret.h"
+#include "economy/StorePlugin.h"
 #include "support/HeadlessTest.h"
 
 #include <cctype>
@@ -6,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -73,4 +76,40 @@ TEST_F(InstallSecretTest, AFolderThatCannotBeWrittenGivesNoSecretAndOneLine) {
     clearLog();
     EXPECT_EQ(InstallSecret::obtain(folder(dataDir()) + "missing/folder/"), "");
     EXPECT_EQ(countLogged("the economy is off: cannot store"), 1);
+}
+
+// A launch killed between writing its secret's temporary file and linking it into place leaves
+// "economy.key.new.PID" behind; the next launch removes such files of dead processes, and
+// nothing else.
+TEST_F(InstallSecretTest, TheLaunchRemovesTheHalfMadeSecretsOfKilledLaunchesOnly) {
+    auto deadPid = [] {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        ::waitpid(child, nullptr, 0);
+        return std::to_string(child);
+    };
+    const std::string dir = folder(dataDir());
+    const std::string prefix = dir + InstallSecret::kFileName + std::string(".new.");
+    const std::string dead = deadPid();
+    const std::string stale = prefix + dead;
+    const std::string kept[] = {
+        prefix + std::to_string(::getpid()), // a launch at work
+        prefix + "0" + dead,
+        prefix + dead + "x",
+        dir + InstallSecret::kFileName + ".newer." + dead,
+        dir + "other.new." + dead,
+    };
+    for (const std::string& path : kept)
+        std::ofstream(path) << "x";
+    std::ofstream(stale) << "half a secret";
+    const std::string folderOfDead = prefix + deadPid();
+    std::filesystem::create_directory(folderOfDead);
+
+    initializeStorePlugin();
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    for (const std::string& path : kept)
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_TRUE(std::filesystem::is_directory(folderOfDead)) << "only regular files go";
+    EXPECT_EQ(countLogged("removed 1 half-made economy secret file"), 1);
 }

@@ -1,6 +1,7 @@
 #include "EconomyTest.h"
 
 #include "economy/Store.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/storage/StoredSettings.h"
 
@@ -170,4 +171,35 @@ TEST_F(StoreEngineTest, WithoutASecretSettingTheInstallUsesItsOwnFromLaunchToLau
     initializeStorePlugin();
     EXPECT_FALSE(logged("made this install's economy secret"));
     EXPECT_EQ(coins(), 700);
+}
+
+// Every coin of a run the economy cannot store is refused; the log gets one line for the run,
+// and the count of the repeats when something else happens or a minute has passed.
+TEST_F(StoreEngineTest, ARunOfOneRefusalIsOneLineAndItsCountFollows) {
+    economy::Store& kit = *economy::Store::getInstance();
+    ASSERT_TRUE(kit.initializeReadOnly(VantuRiderAssets::create(), "kept for the test"));
+    clearLog();
+    for (int coin = 0; coin < 50; ++coin) {
+        EXPECT_FALSE(store()->giveItem("coins", 10));
+    }
+    EXPECT_EQ(countLogged("give refused: "), 1);
+    EXPECT_EQ(countLogged("kept for the test"), 1);
+
+    engine::Clock::advance(61);
+    EXPECT_FALSE(store()->giveItem("coins", 10));
+    EXPECT_EQ(countLogged("give refused 50 more times: "), 1) << "at most a minute apart";
+    for (int coin = 0; coin < 10; ++coin) {
+        EXPECT_FALSE(store()->giveItem("coins", 10));
+    }
+    EXPECT_FALSE(store()->buyItem("gun"));
+    EXPECT_EQ(countLogged("give refused 10 more times: "), 1) << "another kind ends the run";
+    EXPECT_EQ(countLogged("buy refused: "), 1);
+    EXPECT_FALSE(store()->buyItem("gun"));
+
+    ASSERT_TRUE(kit.initialize(kTestSecret, VantuRiderAssets::create(), {}));
+    EXPECT_TRUE(store()->giveItem("coins", 10));
+    EXPECT_EQ(countLogged("buy refused 1 more times: "), 1) << "a success ends the run";
+    EXPECT_FALSE(store()->takeItem("coins", 20));
+    EXPECT_EQ(countLogged("take refused: "), 1) << "a new run after a success has its line";
+    EXPECT_EQ(logLines().size(), 6u);
 }

@@ -1,6 +1,7 @@
 #include "EconomyTest.h"
 
 #include "app/TabrelScene.h"
+#include "economy/Store.h"
 #include "economy/StoreScene.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/events/InputEvent.h"
@@ -216,4 +217,18 @@ TEST_F(StoreSceneTest, WithoutItsLayoutTheStoreIsEmptyButTheBackKeyStillCloses) 
     EXPECT_TRUE(logged("couldnt load csb"));
     pressKey(KeyCode::BACKSPACE);
     EXPECT_TRUE(storeClosed());
+}
+
+TEST_F(StoreSceneTest, SaysSoWhileProgressCannotBeSaved) {
+    openStore();
+    EXPECT_FALSE(storeScreen()->getInfoNode()->isVisible()) << "no notice when all is well";
+    pressKey(KeyCode::BACK);
+
+    ASSERT_TRUE(economy::Store::getInstance()->initializeReadOnly(VantuRiderAssets::create(),
+                                                                  "economy.key is missing"));
+    openStore();
+    EXPECT_TRUE(storeScreen()->getInfoNode()->isVisible());
+    EXPECT_EQ(storeScreen()->getNotificationText()->getString(), StoreScene::kCannotSaveNotice);
+    stepSeconds(5);
+    EXPECT_TRUE(storeScreen()->getInfoNode()->isVisible()) << "for as long as the store is open";
 }

@@ -1,6 +1,27 @@
 #include "OnlineTest.h"
 
+#include <sqlite3.h>
+
+#include <utility>
+#include <vector>
+
 using UserProfileTest = OnlineTest;
+
+namespace {
+
+// The copies of damaged profile texts kept in the stored settings: key and text.
+std::vector<std::pair<std::string, std::string>> keptAside() {
+    std::vector<std::pair<std::string, std::string>> rows;
+    engine::SqliteStatement query =
+        engine::StoredSettings::getInstance()->databaseForTests().statement(
+            "SELECT key, value FROM settings WHERE key LIKE 'UserProfile.%' ORDER BY key");
+    while (query.step() == SQLITE_ROW) {
+        rows.emplace_back(query.columnText(0), query.columnText(1));
+    }
+    return rows;
+}
+
+} // namespace
 
 TEST_F(UserProfileTest, FirstLaunchAsksForTheUserAgentOnceAndLoadsEmpty) {
     UserProfile* profile = UserProfile::getInstance();
@@ -79,6 +100,7 @@ struct StoredCase {
     std::string id;
     std::string userName;
     std::string pushId;
+    bool damaged; // kept aside, since the next save replaces it
     friend void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -94,14 +116,32 @@ TEST_P(StoredText, LoadsOnlyAnObjectWithAnId) {
     // A text that fails to load is not a first launch.
     EXPECT_EQ(transport_.count("fetchUserAgent"), 0);
     EXPECT_EQ(stored(), c.text);
+
+    std::vector<std::pair<std::string, std::string>> aside = keptAside();
+    EXPECT_EQ(countLogged("stored UserProfile is damaged"), c.damaged ? 1 : 0);
+    if (!c.damaged) {
+        EXPECT_TRUE(aside.empty());
+        return;
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(aside[0].first.rfind("UserProfile.broken-", 0), 0u) << aside[0].first;
+    EXPECT_EQ(aside[0].second, c.text);
+    EXPECT_EQ(countLogged(aside[0].first), 1) << "the line names the copy";
+    // The next save (a new anonymous profile, say) replaces the text; the copy stays.
+    UserProfile::getInstance()->saveData();
+    EXPECT_NE(stored(), c.text);
+    EXPECT_EQ(keptAside(), aside);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     UserProfileTest, StoredText,
-    ::testing::Values(StoredCase{"NoId", R"({"userName":"x"})", "", "", ""},
-                      StoredCase{"NotJson", "{\"id\":", "", "", ""},
-                      StoredCase{"NotAnObject", R"(["id"])", "", "", ""},
-                      StoredCase{"NonStringMembers", R"({"id":5,"userName":["a"]})", "", "", ""},
-                      StoredCase{"ReadOnlyMembersAreRead",
-                                 R"({"id":"i","userName":"n","pushId":"p"})", "i", "n", "p"}),
+    ::testing::Values(
+        StoredCase{"NoId", R"({"userName":"x"})", "", "", "", true},
+        StoredCase{"NotJson", "{\"id\":", "", "", "", true},
+        StoredCase{"CutShort", R"({"id":"server-id-42","userName":"Ri)", "", "", "", true},
+        StoredCase{"NotAnObject", R"(["id"])", "", "", "", true},
+        StoredCase{"NonStringMembers", R"({"id":5,"userName":["a"]})", "", "", "", true},
+        StoredCase{"ReadOnlyMembersAreRead", R"({"id":"i","userName":"n","pushId":"p"})", "i", "n",
+                   "p", false},
+        StoredCase{"NoServerIdYet", R"({"id":"","user-agent":"UA/1"})", "", "", "", false}),
     [](const auto& param) { return std::string(param.param.name); });
