@@ -11,6 +11,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 
+#include <cmath>
+#include <iterator>
+
 using namespace engine;
 
 namespace {
@@ -19,6 +22,8 @@ using Input = RiderModel::Input;
 
 // Margin of safety around every hit area, in points, while a plan with it exists.
 constexpr float kSafetyMargin = 6;
+// A frame whose length differs from the model's by more than this share is uneven.
+constexpr float kUnevenShare = 0.01f;
 
 template <typename T> T* findChild(Node* parent) {
     if (!parent)
@@ -115,7 +120,8 @@ void Autopilot::afterFrame(std::vector<InputEvent>& events) {
 
 void Autopilot::ride(GamePlay& run, std::vector<InputEvent>& events) {
     VantuMan* rider = run.getRider();
-    if (!rider)
+    // While the game is paused nothing moves: no frame to track, no key to send.
+    if (!rider || Director::getInstance()->isPaused())
         return;
     LevelManager* levels = LevelManager::getInstance();
     const int lanes = levels->hasSelectedLevel() ? levels->getNoOfLanes() : 5;
@@ -128,7 +134,10 @@ void Autopilot::ride(GamePlay& run, std::vector<InputEvent>& events) {
         tracker_.reset();
         planFrame_ = 0;
     }
-    const RiderModel::Phase phase = tracker_.observe(*model_, *rider);
+    const float dt = Director::getInstance()->getDeltaTime();
+    const RiderModel::Phase phase = tracker_.observe(*model_, *rider, dt);
+    const float frameTime = model_->frameTime();
+    unevenFrames_ = unevenFrames_ || std::fabs(dt - frameTime) > kUnevenShare * frameTime;
     road_.capture(run);
 
     // The last safe plan holds while the road has the same things on it and the rider went
@@ -145,18 +154,21 @@ void Autopilot::ride(GamePlay& run, std::vector<InputEvent>& events) {
 
     const bool launch = RoadPlanner::rampLaunchPending(*model_, phase, road_);
 
+    // The widest margin that leaves a way: on uneven frames first one that covers the drift
+    // (every area widened by the road those frames scroll), then the margin of safety, then the
+    // real areas alone.
+    const float margins[] = {kSafetyMargin + static_cast<float>(kDriftFrames) * road_.speed,
+                             kSafetyMargin, 0};
     RoadPlanner::Options options = planner_.options();
-    options.margin = kSafetyMargin;
-    planner_.setOptions(options);
-    planner_.plan(*model_, phase, road_, plan_, launch);
-    if (!plan_.safe) {
-        // Without the margin the real areas may still leave a way.
-        options.margin = 0;
+    for (size_t i = unevenFrames_ ? 0 : 1; i < std::size(margins); ++i) {
+        options.margin = margins[i];
         planner_.setOptions(options);
         planner_.plan(*model_, phase, road_, plan_, launch);
-        if (!plan_.safe)
-            ++unsafeFrames_;
+        if (plan_.safe)
+            break;
     }
+    if (!plan_.safe)
+        ++unsafeFrames_;
     if (!plan_.safe && !warnedUnsafe_)
         Log::write(
             LogLevel::INFO, "autopilot", "no safe way through the road ahead: a %s in %d frames",

@@ -3,6 +3,9 @@
 // for the next frame as a key press (space, up, down), through the same input queue, pause
 // filter and touch gate as a player's keys. A safe plan is followed while the rider moves as
 // predicted and nothing is placed, recycled or collected; otherwise the road is searched again.
+// In a window, frames of uneven length carry the rider's moves (timed in seconds) ahead of or
+// behind the road (scrolled in points a frame); there a plan keeps clear of every hit area by
+// the road of kDriftFrames frames while such a plan exists.
 // Between segments it presses what a run needs to go on: the forward button of the stop's
 // completion overlay and, on the map that opens, the pin of the next stop. After a crash, a fall or
 // a district's end it stops and leaves the screen as it is.
@@ -31,6 +34,9 @@ public:
     static constexpr int kPressDelayFrames = 150;
     // A safe plan is followed this many frames at most before the road is searched again.
     static constexpr int kReplanFrames = 30;
+    // Frames by which the rider may run ahead of or behind a plan once frames are uneven: a
+    // 1/20 s stall steps its move three frames' worth while the road scrolls one.
+    static constexpr int kDriftFrames = 2;
 
     Autopilot();
     ~Autopilot();
@@ -83,5 +89,7 @@ private:
     int unsafeFrames_ = 0;
     // The current stretch without a safe plan has been logged.
     bool warnedUnsafe_ = false;
+    // A frame of this autopilot's ride lasted other than the model's frame time.
+    bool unevenFrames_ = false;
     bool stopped_ = false;
 };

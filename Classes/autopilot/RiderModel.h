@@ -68,8 +68,8 @@ public:
     Phase advance(const Phase& phase) const;
     // Whether input dispatched at the start of the next frame starts a move the model follows:
     // the touch gate is open (driving straight, or in state 3 of a jump) and the move exists
-    // there. A swipe in the fall of a jump (still state 3, below the top) is refused: the rider
-    // would start an in-flight change picked by height ranges, into no lane's line.
+    // there. A swipe in the fall of a jump (still state 3, below the top) is left out: the rider
+    // would rise back to the next lane's top first, a move the tables do not hold.
     bool accepts(const Phase& phase, Input input) const;
     // The next frame's phase when input is dispatched at its start; advance() when not accepted.
     Phase apply(const Phase& phase, Input input) const;

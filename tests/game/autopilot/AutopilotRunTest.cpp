@@ -1,10 +1,12 @@
 // The autopilot riding the real run of each district from its first stop, with every spawn of
-// the run, until it arrives at the next bus stop; and pressing on from there into the next
-// segment, through the stop's overlay and the map.
+// the run, until it arrives at the next bus stop; pressing on from there into the next segment,
+// through the stop's overlay and the map; and keeping its way through the road when the frames
+// are as uneven as a window's.
 #include "autopilot/Autopilot.h"
 #include "game/run/GamePlayTest.h"
 #include "levels/BustopSelect.h"
 
+#include "engine/base/Clock.h"
 #include "engine/events/InputEvent.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +18,23 @@ namespace {
 
 class AutopilotRunTest : public GamePlayTest {
 protected:
-    // Frames with the autopilot's input queued before each, until done() or the frames are up.
-    void fly(int frames, const std::function<bool()>& done) {
+    // Frames with the autopilot's input queued before each, until done() or the frames are up;
+    // each frame lasts frameTime(frame) seconds when given, else 1/60 s.
+    void fly(int frames, const std::function<bool()>& done,
+             const std::function<float(int)>& frameTime = {}) {
         std::vector<engine::InputEvent> events;
         for (int frame = 0; frame < frames && !done(); ++frame) {
             events.clear();
             autopilot_.afterFrame(events);
             for (const engine::InputEvent& event : events)
                 director()->queueInput(event);
-            stepFrames(1);
+            if (frameTime) {
+                const float dt = frameTime(frame);
+                engine::Clock::advance(dt);
+                director()->mainLoopStep(dt);
+            } else {
+                stepFrames(1);
+            }
         }
     }
 
@@ -55,6 +65,34 @@ TEST_P(AutopilotDistrictTest, ReachesTheFirstBusStopWithoutACrash) {
 
 INSTANTIATE_TEST_SUITE_P(Districts, AutopilotDistrictTest,
                          ::testing::Values(MARINA, MUSHIN, LERE, LEKKI),
+                         [](const ::testing::TestParamInfo<LEVEL>& test) {
+                             return LevelManager::levelNames[static_cast<size_t>(test.param)];
+                         });
+
+// Frames as a window gives them: 1/50 and 1/75 s in turn, and every 97th a 1/20 s stall. The
+// rider's moves step by these lengths while the road scrolls the same points every frame.
+float windowFrameTime(int frame) {
+    if (frame % 97 == 50)
+        return 1.0f / 20;
+    return frame % 2 ? 1.0f / 50 : 1.0f / 75;
+}
+
+class AutopilotWindowTest : public AutopilotRunTest, public ::testing::WithParamInterface<LEVEL> {};
+
+TEST_P(AutopilotWindowTest, KeepsAWayThroughTheRoadWhenFramesAreUneven) {
+    startRun(GetParam(), 0);
+    ASSERT_NE(run_, nullptr);
+    // Half a minute of the road, where every pattern can be cleared (docs/fairness.md).
+    const auto ended = [this] { return run_->isRunEnding(); };
+    fly(1800, ended, windowFrameTime);
+    EXPECT_FALSE(run_->isRunEnding()) << "crashed";
+    EXPECT_EQ(countLogged("no safe way"), 0);
+    EXPECT_EQ(autopilot_.getUnsafeFrames(), 0);
+    EXPECT_FALSE(autopilot_.isStopped());
+}
+
+// LEKKI's five lanes and MUSHIN's three.
+INSTANTIATE_TEST_SUITE_P(Districts, AutopilotWindowTest, ::testing::Values(MUSHIN, LEKKI),
                          [](const ::testing::TestParamInfo<LEVEL>& test) {
                              return LevelManager::levelNames[static_cast<size_t>(test.param)];
                          });

@@ -1,9 +1,12 @@
 // The rider model against the real rider: every predicted frame of a jump, a ground lane change
 // and a lane change at the top of a jump has the rectangles, state and lane VantuMan has, and the
-// tracker, watching the rider alone, names the phase the model is in.
+// tracker, watching the rider alone, names the phase the model is in; on frames of uneven length
+// it names the frame the move's real time has reached.
 #include "autopilot/RiderModel.h"
 #include "autopilot/RiderTracker.h"
 #include "game/run/VantuManTest.h"
+
+#include "engine/base/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +43,7 @@ TEST_P(RiderModelTest, PredictsTheRealRidersRectanglesFrameByFrame) {
     const RiderModel model = RiderModel::forRider(*rider, 5);
     RiderModel::Phase phase{Move::DRIVE, static_cast<int8_t>(move.lane), 0};
     RiderTracker tracker;
-    tracker.observe(model, *rider);
+    tracker.observe(model, *rider, director()->getDeltaTime());
     bool seen = false;
     size_t next = 0;
     for (int frame = 1; frame <= 150; ++frame) {
@@ -67,7 +70,8 @@ TEST_P(RiderModelTest, PredictsTheRealRidersRectanglesFrameByFrame) {
         ASSERT_EQ(rider->getCurrentLane(), pose.lane) << "frame " << frame;
         ASSERT_EQ(rider->isJumping(), pose.isJumping()) << "frame " << frame;
         // Watching only the rider, the tracker names the same phase (hang frames included).
-        const RiderModel::Phase tracked = tracker.observe(model, *rider);
+        const RiderModel::Phase tracked =
+            tracker.observe(model, *rider, director()->getDeltaTime());
         EXPECT_EQ(tracked.move, phase.move) << "frame " << frame;
         EXPECT_EQ(tracked.lane, phase.lane) << "frame " << frame;
         EXPECT_EQ(tracked.frame, phase.frame) << "frame " << frame;
@@ -90,6 +94,69 @@ INSTANTIATE_TEST_SUITE_P(
                  {{1, Input::JUMP}, {55, Input::DOWN}},
                  Move::FLIGHT_DOWN},
         MoveCase{"JumpRightAfterLanding", 2, {{1, Input::JUMP}, {64, Input::JUMP}}, Move::JUMP}),
+    [](const ::testing::TestParamInfo<MoveCase>& test) { return test.param.name; });
+
+// Frames as a window may give them: 1/50 and 1/75 s in turn, every seventh a 1/20 s stall.
+float unevenFrameTime(int frame) {
+    if (frame % 7 == 0)
+        return 1.0f / 20;
+    return frame % 2 ? 1.0f / 50 : 1.0f / 75;
+}
+
+class UnevenFramesTrackerTest : public RiderTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(UnevenFramesTrackerTest, NamesTheFrameTheMovesRealTimeHasReached) {
+    const MoveCase& move = GetParam();
+    VantuMan* rider = addRider(move.lane);
+    stepFrames(1);
+    const RiderModel model = RiderModel::forRider(*rider, 5);
+    RiderTracker tracker;
+    RiderModel::Phase tracked = tracker.observe(model, *rider, director()->getDeltaTime());
+    double moveTime = 0; // seconds the actions of the last input's move have stepped
+    bool seen = false;
+    size_t next = 0;
+    for (int frame = 1; frame <= 150; ++frame) {
+        if (next < move.inputs.size() && move.inputs[next].first == frame) {
+            const Input input = move.inputs[next++].second;
+            // The tracked phase takes the input the rider takes.
+            ASSERT_TRUE(model.accepts(tracked, input)) << "frame " << frame;
+            if (input == Input::JUMP)
+                rider->jump();
+            else
+                rider->handleSwipe(input == Input::UP ? CONTROL_INPUT_UP : CONTROL_INPUT_DOWN,
+                                   layer_);
+            moveTime = 0;
+        }
+        const float dt = unevenFrameTime(frame);
+        engine::Clock::advance(dt);
+        director()->mainLoopStep(dt);
+        moveTime += dt;
+        tracked = tracker.observe(model, *rider, dt);
+        ASSERT_FALSE(tracker.isLost()) << "frame " << frame;
+        const RiderPose& pose = model.pose(tracked);
+        ASSERT_EQ(pose.state, rider->getState()) << "frame " << frame;
+        ASSERT_EQ(pose.lane, rider->getCurrentLane()) << "frame " << frame;
+        // The frame the move's real time has reached, give or take one.
+        if (tracked.move != Move::DRIVE) {
+            EXPECT_NEAR(tracked.frame, moveTime / model.frameTime(), 1) << "frame " << frame;
+            seen = seen || tracked.move == move.expectedMove;
+        }
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(tracked.move, Move::DRIVE) << "the move ends within the frames watched";
+}
+
+// Inputs where the rider takes them on these frames too (the hang ends sooner with stalls).
+INSTANTIATE_TEST_SUITE_P(
+    Moves, UnevenFramesTrackerTest,
+    ::testing::Values(
+        MoveCase{"Jump", 2, {{3, Input::JUMP}}, Move::JUMP},
+        MoveCase{"LaneUp", 1, {{2, Input::UP}}, Move::LANE_UP},
+        MoveCase{"LaneDown", 3, {{2, Input::DOWN}}, Move::LANE_DOWN},
+        MoveCase{"TwoLaneChangesInARow", 0, {{1, Input::UP}, {16, Input::UP}}, Move::LANE_UP},
+        MoveCase{"JumpThenUpInFlight", 0, {{1, Input::JUMP}, {25, Input::UP}}, Move::FLIGHT_UP},
+        MoveCase{
+            "JumpThenDownInFlight", 4, {{1, Input::JUMP}, {36, Input::DOWN}}, Move::FLIGHT_DOWN}),
     [](const ::testing::TestParamInfo<MoveCase>& test) { return test.param.name; });
 
 TEST_F(RiderTest, ModelRefusesWhatTheTouchGateOrTheRiderWouldNot) {
