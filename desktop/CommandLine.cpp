@@ -56,7 +56,7 @@ constexpr OptionSpec kOptions[] = {
     {"data-dir", "DIR", OptionId::DATA_DIR, "keep progress in DIR"},
     {"assets", "DIR", OptionId::ASSETS, "read the game's Resources from DIR"},
     {"mute", nullptr, OptionId::MUTE, "no music and no sound effects"},
-    {"log-level", "LEVEL", OptionId::LOG_LEVEL, "debug, info (default), warn, error or none"},
+    {"log-level", "LEVEL", OptionId::LOG_LEVEL, "debug, info, warn (default), error or none"},
     {"debug-draw", nullptr, OptionId::DEBUG_DRAW, "draw collision areas and node boxes"},
     {"help", nullptr, OptionId::HELP, "print this help and exit"},
     {"version", nullptr, OptionId::VERSION, "print the version and exit"},

@@ -41,7 +41,8 @@ struct Options {
     std::string dataDir;     // empty: the per-user default
     std::string assetsDir;   // empty: the Resources beside the program
     bool mute = false;
-    engine::LogLevel logLevel = engine::LogLevel::INFO;
+    // A player's terminal shows what needs their attention; info and debug bring the rest.
+    engine::LogLevel logLevel = engine::LogLevel::WARN;
     bool debugDraw = false;
     bool help = false;
     bool version = false;

@@ -7,6 +7,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "online/GPGSManager.h"
 
 #include <SDL.h>
 #include <sys/utsname.h>
@@ -23,6 +24,9 @@ DesktopHost::DesktopHost(Hooks hooks) : hooks_(std::move(hooks)) {
     Config& config = Config::getInstance();
     config.setDefault(kTwitterPageKey, "https://x.com/VantuViror");
     config.setDefault(kFacebookPageKey, "https://www.facebook.com/VantuViror");
+    // No leaderboard screen on a PC yet: the result panels leave their trophy button out rather
+    // than offer one that does nothing.
+    config.setDefault(GPGSManager::kLeaderboardScreenKey, "false");
 }
 
 DesktopHost::~DesktopHost() {

@@ -2,7 +2,8 @@
 // static-method calls and answers them — the user agent, a house advertisement for an ad
 // request (then the reward message), pages opened in the browser, a follow check that cannot be
 // verified here ("following" false), short notices, gamepad rumble for vibration — and, when
-// the window comes back after a page was opened, dispatches "APP_RESUMED_EVENT".
+// the window comes back after a page was opened, dispatches "APP_RESUMED_EVENT". It has no
+// leaderboard screen to show (setting "gpg.leaderboardScreen" false by default).
 #pragma once
 
 #include "host/HostBridge.h"

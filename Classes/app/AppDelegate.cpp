@@ -6,6 +6,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Config.h"
 #include "engine/base/Log.h"
+#include "engine/base/Uuid.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -17,7 +18,6 @@
 #include "plugins/ProtocolPush.h"
 #include "screens/Splash.h"
 
-#include <cctype>
 #include <string>
 
 namespace {
@@ -36,18 +36,9 @@ bool isLowerHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
 }
 
+// Digits of either case: the setting is typed by a person.
 bool isUuid(const std::string& text) {
-    if (text.size() != 36) {
-        return false;
-    }
-    for (size_t i = 0; i < text.size(); ++i) {
-        bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
-        if (dash ? text[i] != '-' : !isLowerHex(c)) {
-            return false;
-        }
-    }
-    return true;
+    return engine::Uuid::isWellFormed(text);
 }
 
 bool isSenderNumber(const std::string& text) {

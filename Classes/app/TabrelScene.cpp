@@ -25,6 +25,8 @@ constexpr char kInfoLayout[] = "InfoNode.csb";
 constexpr char kHideKey[] = "animationEnd";
 constexpr float kHideDelay = 1.0f;
 constexpr int kOverlayZ = 20;
+// A toast's text spans at most this share of its ribbon: the band between the ribbon's tails.
+constexpr float kToastTextShare = 0.75f;
 
 // Timeline ranges of "InfoNode.csb".
 constexpr int kCoinLeaves[] = {55, 105};
@@ -181,19 +183,43 @@ void TabrelScene::scheduleHide() {
     scheduleOnce([this](float dt) { animationEnd(dt); }, kHideDelay, kHideKey);
 }
 
+void TabrelScene::setNotificationText(const std::string& text) {
+    if (!notificationText_) {
+        return;
+    }
+    notificationText_->setString(text);
+    // A long text shrinks to stay on the ribbon rather than run over its ends.
+    notificationText_->setScale(1);
+    const engine::Node* ribbon = notificationPanel_->getChildByName("ribbon");
+    if (!ribbon) {
+        return;
+    }
+    const float room = ribbon->getContentSize().width * kToastTextShare;
+    const float width = notificationText_->getContentSize().width;
+    if (width > room) {
+        notificationText_->setScale(room / width);
+    }
+}
+
 void TabrelScene::showNotification(const std::string& text) {
     if (!infoNode_) {
         return;
     }
     infoNode_->setVisible(true);
-    if (notificationText_) {
-        notificationText_->setString(text);
-    }
+    setNotificationText(text);
     playRange(kToast[0], kToast[1]);
     scheduleHide();
 }
 
 void TabrelScene::showNotification2(const std::string& text) {
+    if (!infoNode_) {
+        return;
+    }
+    replayNotification2(text);
+    infoTimeline_->setTimeSpeed(infoTimeline_->getTimeSpeed() * 2);
+}
+
+void TabrelScene::replayNotification2(const std::string& text) {
     if (!infoNode_) {
         return;
     }
@@ -204,11 +230,8 @@ void TabrelScene::showNotification2(const std::string& text) {
             notificationPanel_ ? notificationPanel_->getChildByName("goldenstar") : nullptr) {
         star->setVisible(false);
     }
-    if (notificationText_) {
-        notificationText_->setString(text);
-    }
+    setNotificationText(text);
     playRange(kToastShort[0], kToastShort[1]);
-    infoTimeline_->setTimeSpeed(infoTimeline_->getTimeSpeed() * 2);
 }
 
 void TabrelScene::showInfoNotification(int startFrame, int endFrame) {
@@ -299,7 +322,7 @@ void TabrelScene::getPlayGameUserInfo(engine::Node*, const engine::ValueMap& val
     for (const std::string& name : names) {
         keys += (keys.empty() ? "" : ",") + name;
     }
-    logLine(engine::LogLevel::INFO, "Play Data: %s", keys.c_str());
+    logLine(engine::LogLevel::DEBUG, "Play Data: %s", keys.c_str());
 }
 
 void TabrelScene::setUserAgent(engine::Node*, const engine::ValueMap& values) {

@@ -75,6 +75,9 @@ public:
     void showNotification(const std::string& text);
     // A toast that stays, without its star; each call doubles the timeline's speed.
     void showNotification2(const std::string& text);
+    // The toast that stays, brought in again with this text at the timeline's speed as it is
+    // (a screen repeating a standing notice, where showNotification2 would speed it up).
+    void replayNotification2(const std::string& text);
     // Plays a panel's entering range; the panel stays until one of its buttons is released.
     void showInfoNotification(int startFrame, int endFrame);
     // Plays a panel's leaving range and hides the overlay 1 s later.
@@ -115,6 +118,8 @@ private:
     void wireButton(const char* panel, const char* button,
                     void (TabrelScene::*handler)(engine::Ref*, TouchEventType));
     void playRange(int startFrame, int endFrame);
+    // Writes the toast's text, shrunk to fit its ribbon when it is long.
+    void setNotificationText(const std::string& text);
     void scheduleHide();
 
     engine::Node* notificationPanel_ = nullptr;

@@ -3,6 +3,9 @@
 #include "economy/EarnFreePointScene.h"
 #include "economy/StoreEngine.h"
 #include "economy/VantuRiderAssets.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -10,6 +13,8 @@
 #include "engine/ui/PageView.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 using engine::ui::Button;
@@ -19,6 +24,24 @@ using engine::ui::Text;
 std::function<engine::Scene*()> StoreScene::earnFreePointsSceneFactory = [] {
     return EarnFreePointScene::createScene();
 };
+
+namespace {
+
+constexpr char kCountKey[] = "countCoins";
+constexpr char kRefusalHideKey[] = "hideRefusal";
+// A refusal's toast stays this long: long enough to read how many coins are missing.
+constexpr float kRefusalSeconds = 2.5f;
+constexpr int kPopTag = 0x5C0;
+
+} // namespace
+
+std::string StoreScene::notEnoughCoinsNotice(int missing) {
+    return "Not enough coins \u2014 " + std::to_string(missing) + " more needed";
+}
+
+std::string StoreScene::ownedText(int owned) {
+    return "YOU HAVE " + std::to_string(owned);
+}
 
 engine::Scene* StoreScene::createScene() {
     return sceneWith(new StoreScene());
@@ -70,16 +93,40 @@ bool StoreScene::init() {
         earn->setVisible(false);
     }
 
-    PageView* pages = findLayoutChild<PageView>(layout_, "store_pageview", kLayoutFile);
-    if (!pages) {
+    // The toasts here tell of refused purchases: no star of celebration on them.
+    if (engine::Node* panel = getNotificationPanel()) {
+        if (engine::Node* star = panel->getChildByName("goldenstar")) {
+            star->setVisible(false);
+        }
+    }
+
+    pageView_ = findLayoutChild<PageView>(layout_, "store_pageview", kLayoutFile);
+    if (!pageView_) {
         return true;
     }
-    setUpPage(pages, "gun", VantuRiderAssets::kGunPrice, &StoreScene::buttonCallbackbuyGun);
-    setUpPage(pages, "grenade", VantuRiderAssets::kGrenadePrice,
+    setUpPage(pageView_, "gun", VantuRiderAssets::kGunPrice, &StoreScene::buttonCallbackbuyGun);
+    setUpPage(pageView_, "grenade", VantuRiderAssets::kGrenadePrice,
               &StoreScene::buttonCallbackbuyGrenade);
-    setUpPage(pages, "helmet", VantuRiderAssets::kHelmetPrice,
+    setUpPage(pageView_, "helmet", VantuRiderAssets::kHelmetPrice,
               &StoreScene::buttonCallbackbuyHelmet);
-    pages->scrollToPage(kFirstPage);
+    refreshGoods();
+
+    previousArrow_ = findLayoutChild<Button>(layout_, "swipe_left", kLayoutFile);
+    nextArrow_ = findLayoutChild<Button>(layout_, "swipe_right", kLayoutFile);
+    if (previousArrow_) {
+        previousArrow_->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) {
+            buttonCallbackPreviousPage(sender, type);
+        });
+    }
+    if (nextArrow_) {
+        nextArrow_->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) {
+            buttonCallbackNextPage(sender, type);
+        });
+    }
+    // A swipe comes to rest on a page: the arrows follow.
+    pageView_->addEventListener([this](engine::Ref*, PageView::EventType) { refreshArrows(); });
+    pageView_->scrollToPage(kFirstPage);
+    refreshArrows();
     return true;
 }
 
@@ -90,20 +137,110 @@ void StoreScene::setUpPage(PageView* pages, const std::string& good, int price,
     if (!assets) {
         return;
     }
+    Good sold;
+    sold.itemId = good;
+    sold.price = price;
     if (Button* get = findLayoutChild<Button>(assets, "getbtn", kLayoutFile)) {
         get->addTouchEventListener([this, handler](engine::Ref* sender, TouchEventType type) {
             (this->*handler)(sender, type);
         });
+        sold.buy = get;
+        sold.buyPicture = get->getNormalTextureName();
+        sold.buyPressedPicture = get->getPressedTextureName();
     }
     if (Text* label = findLayoutChild<Text>(assets, "price", kLayoutFile)) {
         label->setString(std::to_string(price));
     }
+    sold.owned = findLayoutChild<Text>(assets, "owned", kLayoutFile);
+    goods_.push_back(std::move(sold));
+}
+
+void StoreScene::refreshGoods() {
+    StoreEngine* engine = StoreEngine::getInstance();
+    const int coins = engine->getItem(VantuRiderAssets::kCoins);
+    for (const Good& good : goods_) {
+        if (good.owned) {
+            good.owned->setString(ownedText(engine->getItem(good.itemId)));
+        }
+        Button* buy = good.buy;
+        if (!buy || buy->getDisabledTextureName().empty()) {
+            continue;
+        }
+        // Greyed, yet enabled: a press still gets its answer.
+        if (coins < good.price) {
+            buy->loadTextureNormal(buy->getDisabledTextureName());
+            buy->loadTexturePressed("");
+        } else {
+            buy->loadTextureNormal(good.buyPicture);
+            buy->loadTexturePressed(good.buyPressedPicture);
+        }
+    }
+}
+
+void StoreScene::refreshArrows() {
+    if (!pageView_) {
+        return;
+    }
+    const int page = pageView_->getCurrentPageIndex();
+    const int last = static_cast<int>(pageView_->getPageCount()) - 1;
+    if (previousArrow_) {
+        previousArrow_->setVisible(page > 0);
+    }
+    if (nextArrow_) {
+        nextArrow_->setVisible(page < last);
+    }
+}
+
+void StoreScene::turnPage(int step) {
+    if (!pageView_) {
+        return;
+    }
+    const int target = pageView_->getCurrentPageIndex() + step;
+    if (target < 0 || target >= static_cast<int>(pageView_->getPageCount())) {
+        return;
+    }
+    pageView_->scrollToPage(target);
+    refreshArrows();
+}
+
+void StoreScene::showCoins(int coins) {
+    shownCoins_ = coins;
+    if (coinLabel_) {
+        coinLabel_->setString(std::to_string(coins));
+    }
 }
 
 void StoreScene::updateCoinLabel() {
+    unschedule(kCountKey);
+    showCoins(StoreEngine::getInstance()->getItem(VantuRiderAssets::kCoins));
+}
+
+void StoreScene::countCoinLabel(int balance) {
+    countFrom_ = shownCoins_;
+    countTo_ = balance;
+    countElapsed_ = 0;
+    schedule([this](float dt) { stepCount(dt); }, kCountKey);
     if (coinLabel_) {
-        coinLabel_->setString(
-            std::to_string(StoreEngine::getInstance()->getItem(VantuRiderAssets::kCoins)));
+        coinLabel_->stopActionByTag(kPopTag);
+        coinLabel_->setScale(1);
+        engine::Action* pop = engine::Sequence::create({
+            engine::ScaleTo::create(kCountSeconds * 0.3f, kPopScale),
+            engine::ScaleTo::create(kCountSeconds * 0.7f, 1),
+        });
+        pop->setTag(kPopTag);
+        coinLabel_->runAction(pop);
+    }
+}
+
+void StoreScene::stepCount(float dt) {
+    countElapsed_ += dt;
+    const float t = std::min(countElapsed_ / kCountSeconds, 1.0f);
+    // Fast at first, settling on the balance.
+    const float eased = 1 - (1 - t) * (1 - t);
+    showCoins(countFrom_ +
+              static_cast<int>(std::lround(static_cast<float>(countTo_ - countFrom_) * eased)));
+    if (t >= 1) {
+        unschedule(kCountKey);
     }
 }
 
@@ -116,9 +253,35 @@ void StoreScene::close() {
 }
 
 void StoreScene::buy(const char* itemId) {
-    // Refused or not, the label shows what the kit holds now.
-    StoreEngine::getInstance()->buyItem(itemId);
+    StoreEngine* engine = StoreEngine::getInstance();
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    if (engine->buyItem(itemId)) {
+        audio->playEffect(kPurchaseSound);
+        countCoinLabel(engine->getItem(VantuRiderAssets::kCoins));
+        refreshGoods();
+        return;
+    }
+    audio->playEffect(kRefusedSound);
+    // The label shows what the kit holds now.
     updateCoinLabel();
+    refreshGoods();
+    auto sold = std::find_if(goods_.begin(), goods_.end(),
+                             [itemId](const Good& good) { return good.itemId == itemId; });
+    explainRefusal(sold != goods_.end() ? sold->price : 0);
+}
+
+void StoreScene::explainRefusal(int price) {
+    StoreEngine* engine = StoreEngine::getInstance();
+    if (!engine->canSaveProgress()) {
+        // The standing notice again: nothing can be bought while nothing can be kept.
+        unschedule(kRefusalHideKey);
+        replayNotification2(kCannotSaveNotice);
+        return;
+    }
+    const int missing = price - engine->getItem(VantuRiderAssets::kCoins);
+    // Refused with the coins there: the purchase could not be stored.
+    replayNotification2(missing > 0 ? notEnoughCoinsNotice(missing) : kCannotSaveNotice);
+    scheduleOnce([this](float dt) { animationEnd(dt); }, kRefusalSeconds, kRefusalHideKey);
 }
 
 void StoreScene::buttonCallbackEnd(engine::Ref*, TouchEventType type) {
@@ -155,6 +318,18 @@ void StoreScene::buttonCallbackbuyGrenade(engine::Ref*, TouchEventType type) {
 void StoreScene::buttonCallbackbuyHelmet(engine::Ref*, TouchEventType type) {
     if (type == TouchEventType::ENDED) {
         buy(VantuRiderAssets::kHelmet);
+    }
+}
+
+void StoreScene::buttonCallbackPreviousPage(engine::Ref*, TouchEventType type) {
+    if (type == TouchEventType::ENDED) {
+        turnPage(-1);
+    }
+}
+
+void StoreScene::buttonCallbackNextPage(engine::Ref*, TouchEventType type) {
+    if (type == TouchEventType::ENDED) {
+        turnPage(1);
     }
 }
 

@@ -119,5 +119,5 @@ void Bustop::onPressStateChangedToPressed() {
         runAction(startRun);
     }
 
-    engine::Log::write(engine::LogLevel::INFO, "main", "BUSTOP PRESSED %s", getName().c_str());
+    engine::Log::write(engine::LogLevel::DEBUG, "main", "BUSTOP PRESSED %s", getName().c_str());
 }

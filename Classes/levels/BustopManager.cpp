@@ -81,7 +81,7 @@ void BustopManager::initBustops() {
         return;
     }
     const int count = catalogue_->getNoOfBusStops();
-    engine::Log::write(engine::LogLevel::INFO, "main", "NO of BUSTOPS::: %d", count);
+    engine::Log::write(engine::LogLevel::DEBUG, "main", "NO of BUSTOPS::: %d", count);
 
     positions_.clear();
     // The action manager keeps the target of a running action: a bouncing pin no map holds
@@ -111,7 +111,7 @@ void BustopManager::initBustops() {
     }
 
     const int saved = catalogue_->getSavedBustop();
-    engine::Log::write(engine::LogLevel::INFO, "main", "SAVED BUSTOP:: %i", saved);
+    engine::Log::write(engine::LogLevel::DEBUG, "main", "SAVED BUSTOP:: %i", saved);
     // Progress may name one past the last stop (the store allows it): there is no pin to show.
     const int last = std::min(saved, static_cast<int>(bustops_.size()) - 1);
     for (int i = 0; i <= last; ++i) {

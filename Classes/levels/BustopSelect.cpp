@@ -44,7 +44,7 @@ bool BustopSelect::init(LEVEL level) {
     catalogue_ = LevelManager::getInstance();
     catalogue_->setLevel(level);
     const LEVEL selected = catalogue_->getCurrentLevel();
-    engine::Log::write(engine::LogLevel::INFO, "main", "BUSTOP LEVEL:: %d", selected);
+    engine::Log::write(engine::LogLevel::DEBUG, "main", "BUSTOP LEVEL:: %d", selected);
 
     const engine::Size screen = Util::screenSize();
     auto* picture = engine::Sprite::create(kMapPictures[selected]);

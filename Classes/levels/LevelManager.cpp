@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define LEVEL_LOG(...) engine::Log::write(engine::LogLevel::INFO, "main", __VA_ARGS__)
+#define LEVEL_LOG(...) engine::Log::write(engine::LogLevel::DEBUG, "main", __VA_ARGS__)
 #define LEVEL_ERROR(...) engine::Log::write(engine::LogLevel::ERROR, "main", __VA_ARGS__)
 
 const std::vector<std::string> LevelManager::levelNames = {"MARINA", "MUSHIN", "LERE", "LEKKI"};

@@ -59,7 +59,7 @@ void BaseObstacle::checkCollision(VantuMan* rider, RunLayer*) {
     if (rider->isJumping()) {
         if (body.intersectsRect(air) && sameLane) {
             collided_ = true;
-            Log::write(LogLevel::INFO, "main", "Collision event dispatched...");
+            Log::write(LogLevel::DEBUG, "main", "Collision event dispatched...");
             report(kCollisionEvent);
         }
         return;
@@ -67,10 +67,10 @@ void BaseObstacle::checkCollision(VantuMan* rider, RunLayer*) {
     if (body.intersectsRect(ground) && sameLane) {
         collided_ = true;
         if (obstacleType_ == OBSTACLE_POTHOLE) {
-            Log::write(LogLevel::INFO, "main", "Ditch fall event dispatched...");
+            Log::write(LogLevel::DEBUG, "main", "Ditch fall event dispatched...");
             report(kDitchFallEvent);
         } else {
-            Log::write(LogLevel::INFO, "main", "Collision event dispatched...");
+            Log::write(LogLevel::DEBUG, "main", "Collision event dispatched...");
             report(kCollisionEvent);
         }
     }

@@ -112,7 +112,7 @@ void ObstacleManager::initObstacles(RunLayer* layer) {
         return;
     }
     const int district = layer->getLevel();
-    Log::write(LogLevel::INFO, "main", "LEVEL:: %i", district);
+    Log::write(LogLevel::DEBUG, "main", "LEVEL:: %i", district);
     if (district < 0 || district >= kDistricts)
         return;
 
@@ -125,7 +125,7 @@ void ObstacleManager::initObstacles(RunLayer* layer) {
         patterns_.clear();
     patterns_ = ObstaclePatterns::forDistrict(district);
     if (district == 0)
-        Log::write(LogLevel::INFO, "main", "OBSTACLE PATTERN COUNT %i",
+        Log::write(LogLevel::DEBUG, "main", "OBSTACLE PATTERN COUNT %i",
                    static_cast<int>(patterns_.size()));
 
     // The previous set would otherwise stay on the layer as hidden children nobody places.

@@ -37,7 +37,7 @@ void RampObstacle::checkCollision(VantuMan* rider, RunLayer*) {
         return;
     }
     if (body.intersectsRect(updateGroundCollisionArea()) && sameLane) {
-        Log::write(LogLevel::INFO, "main", "RAMP UP");
+        Log::write(LogLevel::DEBUG, "main", "RAMP UP");
         rider->jump();
     }
 }

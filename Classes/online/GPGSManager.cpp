@@ -10,6 +10,10 @@
 gpg::GameServices* GPGSManager::gameServices = nullptr;
 bool GPGSManager::isSignedIn = false;
 
+bool GPGSManager::hasLeaderboardScreen() {
+    return engine::Config::getInstance().getBool(kLeaderboardScreenKey, true);
+}
+
 void GPGSManager::InitServices(gpg::AndroidPlatformConfiguration& /*configuration*/) {}
 
 void GPGSManager::UnlockAchievement(const char* achievementId) {
@@ -20,7 +24,7 @@ void GPGSManager::UnlockAchievement(const char* achievementId) {
                            "achievement %s: no game-services connection", achievementId);
         return;
     }
-    engine::Log::write(engine::LogLevel::INFO, "main", "Achievement unlocked");
+    engine::Log::write(engine::LogLevel::DEBUG, "main", "Achievement unlocked");
     gameServices->Achievements().Unlock(achievementId);
 }
 

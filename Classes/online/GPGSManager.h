@@ -19,6 +19,11 @@ public:
     // Read by the profile client and the scene base; nothing sets it.
     static bool isSignedIn;
 
+    // Setting: whether the platform has a leaderboard screen to open ("true" unless the program
+    // says otherwise). Where it has none, the result panels leave out their leaderboard button.
+    static constexpr char kLeaderboardScreenKey[] = "gpg.leaderboardScreen";
+    static bool hasLeaderboardScreen();
+
     static void InitServices(gpg::AndroidPlatformConfiguration& configuration);
     // Only with an authorized connection; otherwise nothing happens.
     static void UnlockAchievement(const char* achievementId);

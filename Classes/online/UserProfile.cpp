@@ -6,6 +6,8 @@
 #include "engine/storage/StoredSettings.h"
 #include "host/HostBridge.h"
 
+#include <nlohmann/json.hpp>
+
 #include <ctime>
 #include <utility>
 
@@ -75,17 +77,14 @@ void UserProfile::saveData() {
         {"facebookId", &facebookId},
         {"user-agent", &userAgent},
     };
-    std::string json = "{";
+    nlohmann::ordered_json document = nlohmann::ordered_json::object();
     for (const auto& [key, value] : members) {
-        if (json.size() > 1) {
-            json += ',';
-        }
-        engine::JsonText::appendQuoted(json, key);
-        json += ':';
-        engine::JsonText::appendQuoted(json, *value);
+        document[key] = *value;
     }
-    json += '}';
-    engine::StoredSettings::getInstance()->setString(kKey, json);
+    // Compact, members in the order above. Every field comes from JSON or the host, so it is
+    // UTF-8; were one not, its bad bytes would be stored as U+FFFD rather than lose the profile.
+    engine::StoredSettings::getInstance()->setString(
+        kKey, document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 void UserProfile::loadData() {

@@ -100,21 +100,47 @@ Node* GamePlay::createGameScene() {
 bool GamePlay::init() {
     if (!RunLayer::init())
         return false;
+    startMusic();
+    resetRunState();
+    selectDistrict();
+    makePools();
+    startScoreKeeper();
+    // Without its layout the run goes no further, yet the layer is made (the error line says so).
+    if (!loadScenery())
+        return true;
+    addSkyAndClouds();
+    placeFirstBackdrop();
+    placeWalls();
+    prepareStartingStop();
+    layRoad();
+    placeRider();
+    playTimelines();
+    enableTouchAndHud();
+    readyGun();
+    scheduleFrameOrder();
+    addListeners();
+    scheduleSegmentEnd();
+    return true;
+}
 
-    // 1. Music.
+void GamePlay::startMusic() {
     if (!BG_S)
         BG_S = AudioEngine::getInstance();
     BG_S->preloadBackgroundMusic(kTheme);
     BG_S->playBackgroundMusic(kTheme, true);
+}
 
-    // 2. The box, the back key, the flags.
+// The box, the back key, the flags.
+void GamePlay::resetRunState() {
     const Size screen = Util::screenSize();
     gameBox_ = Rect(0, 0, screen.width, screen.height);
     setKeyboardEnabled(true);
     runOver_ = runEnding_ = segmentReached_ = throwRequested_ = throwInProgress_ =
         powerUpPickupBusy_ = false;
+}
 
-    // 3. The district and the starting stop.
+// The district and the starting stop.
+void GamePlay::selectDistrict() {
     levelManager = LevelManager::getInstance();
     if (!levelManager->hasSelectedLevel()) {
         Log::write(LogLevel::ERROR, "main",
@@ -126,25 +152,33 @@ bool GamePlay::init() {
     levelManager->setShowBustopBoard(false);
     bustopNo = levelManager->getCurrentBustop();
     RunLayer::setCurrent(this);
+}
 
-    // 4. The pools (the obstacle manager builds its pools as it is made).
+// The obstacle manager builds its pools as it is made.
+void GamePlay::makePools() {
     obstacles_ = std::make_unique<ObstacleManager>(this);
     obstacleManager = obstacles_.get();
     coins_ = std::make_unique<CoinManager>(this);
     coinManager = coins_.get();
     coinPool_ = coins_->getCoins();
+}
 
-    // 5. The score keeper works on the starting stop.
+// The score keeper works on the starting stop.
+void GamePlay::startScoreKeeper() {
     scoreManager = ScoreManager::getInstance(BustopManager::getInstance()->getBustop(bustopNo));
+}
 
-    // 6. The scenery.
+bool GamePlay::loadScenery() {
     sceneNode_ = createGameScene();
     if (!sceneNode_) {
         Log::write(LogLevel::ERROR, "main", "Error: %s", "Could not load csb");
-        return true;
+        return false;
     }
+    return true;
+}
 
-    // 7. Sky, clouds and scenery.
+// Sky, clouds and scenery.
+void GamePlay::addSkyAndClouds() {
     Node* background = LayoutLoader::createNode("Background.csb");
     if (background)
         addChild(background);
@@ -160,37 +194,43 @@ bool GamePlay::init() {
             Log::write(LogLevel::ERROR, "main", "GamePlay: %s has no place for the clouds",
                        levelFileName_.c_str());
     }
+}
 
-    // 8. The first scenery piece.
+void GamePlay::placeFirstBackdrop() {
     randomBackdrop_ = levelManager->generateRandomBg(sceneNode_);
+}
 
-    // 9. Walls (Mushin and Lere).
-    if (level_ == 1 || level_ == 2) {
-        wallTileA_ = sceneNode_->getChildByName("wall1");
-        wallTileB_ = sceneNode_->getChildByName("wall2");
-        if (wallTileA_ && wallTileB_) {
-            wallTileA_->setAnchorPoint(Vec2(0, 0));
-            wallTileB_->setAnchorPoint(Vec2(0, 0));
-            const float right =
-                wallTileA_->getPositionX() + wallTileA_->getBoundingBox().size.width;
-            if (level_ == 2)
-                wallTileB_->setPosition(right, wallTileA_->getPositionY() - 2);
-            else
-                wallTileB_->setPositionX(right);
-        } else {
-            Log::write(LogLevel::ERROR, "main", "GamePlay: %s lacks wall1 or wall2",
-                       levelFileName_.c_str());
-            wallTileA_ = wallTileB_ = nullptr;
-        }
+// Walls (Mushin and Lere).
+void GamePlay::placeWalls() {
+    if (level_ != 1 && level_ != 2)
+        return;
+    wallTileA_ = sceneNode_->getChildByName("wall1");
+    wallTileB_ = sceneNode_->getChildByName("wall2");
+    if (wallTileA_ && wallTileB_) {
+        wallTileA_->setAnchorPoint(Vec2(0, 0));
+        wallTileB_->setAnchorPoint(Vec2(0, 0));
+        const float right = wallTileA_->getPositionX() + wallTileA_->getBoundingBox().size.width;
+        if (level_ == 2)
+            wallTileB_->setPosition(right, wallTileA_->getPositionY() - 2);
+        else
+            wallTileB_->setPositionX(right);
+    } else {
+        Log::write(LogLevel::ERROR, "main", "GamePlay: %s lacks wall1 or wall2",
+                   levelFileName_.c_str());
+        wallTileA_ = wallTileB_ = nullptr;
     }
+}
 
-    // 10. Speed, the current stop, the board of the starting stop next, harder patterns.
+// Speed, the current stop, the board of the starting stop next, harder patterns.
+void GamePlay::prepareStartingStop() {
     scrollSpeed_ = static_cast<float>(bustopNo + 20);
     levelManager->setCurrentBusstopCount(bustopNo);
     levelManager->setShowBustopBoard(true);
     obstacles_->setObstaclePattLimit(obstacles_->getObstaclePattLimit() + bustopNo);
+}
 
-    // 11. The road: two tiles end to end.
+// The road: two tiles end to end.
+void GamePlay::layRoad() {
     roadTileA_ = Sprite::create(levelManager->getRoadSprite());
     roadTileA_->setAnchorPoint(Vec2(0, 0));
     roadTileA_->setPosition(0, 0);
@@ -200,14 +240,18 @@ bool GamePlay::init() {
     roadTileB_->setPosition(roadTileA_->getPositionX() + roadTileA_->getBoundingBox().size.width,
                             0);
     addChild(roadTileB_);
+}
 
-    // 12. The rider in the middle lane (the lower of the two middle ones).
+// The rider in the middle lane (the lower of the two middle ones).
+void GamePlay::placeRider() {
     const int lanes = levelManager->getNoOfLanes();
     rider_ = VantuMan::createVantuMan(static_cast<int>(std::ceil(lanes * 0.5)) - 1);
     addChild(rider_);
     reorderRider();
+}
 
-    // 13. The district's and the clouds' animations.
+// The district's and the clouds' animations.
+void GamePlay::playTimelines() {
     levelTimeline_ = LayoutLoader::createTimeline(levelFileName_);
     if (levelTimeline_) {
         levelTimeline_->gotoFrameAndPlay(0, levelTimeline_->getDuration(), level_ == 1);
@@ -219,14 +263,17 @@ bool GamePlay::init() {
         cloudTimeline_->gotoFrameAndPlay(0, cloudTimeline_->getDuration(), true);
         runAction(cloudTimeline_.get());
     }
+}
 
-    // 14. Touch and the HUD.
+void GamePlay::enableTouchAndHud() {
     visibleSize_ = Director::getInstance()->getVisibleSize();
     xtTouchMode(TouchMode::ALL_AT_ONCE);
     xtTouchEnabled(true);
     initHUD();
+}
 
-    // The gun's magazine bar and its shot, ready for the first gun.
+// The gun's magazine bar and its shot, ready for the first gun.
+void GamePlay::readyGun() {
     ammoBar_ = ProgressBar::create(Sprite::create("ammobar.png"));
     ammoBar_->setType(ProgressBar::Type::BAR);
     ammoBar_->setMidpoint(Vec2(0, 0));
@@ -241,8 +288,10 @@ bool GamePlay::init() {
         shotEffect_->stopSystem();
         addChild(shotEffect_, 100);
     }
+}
 
-    // 15. The frame order: scroll, then spawns, then the rider.
+// The frame order: scroll, then spawns, then the rider.
+void GamePlay::scheduleFrameOrder() {
     const float distance = levelManager->getBustopDistance();
     schedule([this](float dt) { scrollLand(dt); }, kScrollLandKey);
     schedule([this](float dt) { placeCoins(dt); }, kPlaceCoinsKey, 3.0f);
@@ -250,13 +299,12 @@ bool GamePlay::init() {
     schedule([this](float dt) { placePowerups(dt); }, kPlacePowerupsKey,
              std::max(1.0f, distance - 10));
     scheduleUpdate();
+}
 
-    // 16. Listeners.
-    addListeners();
-
-    // 17. The segment's end.
-    scheduleOnce([this](float dt) { showBustop(dt); }, distance, kShowBustopKey);
-    return true;
+// The segment's end, once the stop's distance (seconds) has been ridden.
+void GamePlay::scheduleSegmentEnd() {
+    scheduleOnce([this](float dt) { showBustop(dt); }, levelManager->getBustopDistance(),
+                 kShowBustopKey);
 }
 
 void GamePlay::addListeners() {

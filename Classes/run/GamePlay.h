@@ -186,6 +186,26 @@ protected:
     GamePlay();
 
 private:
+    // The steps of init, in their order.
+    void startMusic();
+    void resetRunState();
+    void selectDistrict();
+    void makePools();
+    void startScoreKeeper();
+    // False (and one error line) when the district's layout does not load: init stops there.
+    bool loadScenery();
+    void addSkyAndClouds();
+    void placeFirstBackdrop();
+    void placeWalls();
+    void prepareStartingStop();
+    void layRoad();
+    void placeRider();
+    void playTimelines();
+    void enableTouchAndHud();
+    void readyGun();
+    void scheduleFrameOrder();
+    void scheduleSegmentEnd();
+
     void onCollision();
     void onDitchFall();
     // The shared first step of both endings: coins still, touch off, every timer stopped.

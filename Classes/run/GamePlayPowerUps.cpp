@@ -61,8 +61,8 @@ void GamePlay::placePowerups(float) {
     // 2-3. The kind: the tag of a HUD button. Lekki can draw 3, one past the list; it gets the
     // gun, the one pickup no district would place otherwise.
     size_t n = Rand::generate(1, static_cast<uint32_t>(level_));
-    Log::write(LogLevel::INFO, "main", "RANDY:: %i", lane);
-    Log::write(LogLevel::INFO, "main", "NO OF LANES:: %i", static_cast<int>(lanes));
+    Log::write(LogLevel::DEBUG, "main", "RANDY:: %i", lane);
+    Log::write(LogLevel::DEBUG, "main", "NO OF LANES:: %i", static_cast<int>(lanes));
     if (hudButtons_.empty())
         return;
     if (n >= hudButtons_.size())
@@ -159,7 +159,7 @@ void GamePlay::throwGrenade() {
 void GamePlay::checkThrowState(float) {
     if (!throwRequested_ || !rider_ || rider_->getPowerUpState() != POWERUP_GRENADE)
         return;
-    Log::write(LogLevel::INFO, "main", "SHOULD THROW!");
+    Log::write(LogLevel::DEBUG, "main", "SHOULD THROW!");
     // A throw waits while the rider hangs at the top of a jump.
     if (throwInProgress_ || rider_->getState() == VantuMan::STATE_JUMP_TOP)
         return;
@@ -268,9 +268,9 @@ void GamePlay::dropPowerBar() {
     if (!bar)
         return;
     const int before = static_cast<int>(bar->getPercentage());
-    Log::write(LogLevel::INFO, "main", "POWER:: %i percent", before);
+    Log::write(LogLevel::DEBUG, "main", "POWER:: %i percent", before);
     bar->setPercentage(static_cast<float>(before - 25));
-    Log::write(LogLevel::INFO, "main", "POWER:: %i percent",
+    Log::write(LogLevel::DEBUG, "main", "POWER:: %i percent",
                static_cast<int>(bar->getPercentage()));
 }
 

@@ -16,7 +16,7 @@ ScoreManager* ScoreManager::getInstance(Bustop* stop) {
 }
 
 void ScoreManager::setScore(int score) {
-    engine::Log::write(engine::LogLevel::INFO, "main", "SCORE POINT:: %i", score);
+    engine::Log::write(engine::LogLevel::DEBUG, "main", "SCORE POINT:: %i", score);
     if (boundStop_ && boundStop_->getScore() < score) {
         boundStop_->setScore(score);
     }

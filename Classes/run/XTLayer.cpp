@@ -75,7 +75,7 @@ void XTLayer::onTouchesEnded(const std::vector<Touch*>& touches, Event* event) {
     // Unsigned difference, then back: a wrap of the 32-bit clock between begin and end is fine.
     int32_t dt = static_cast<int32_t>(static_cast<uint32_t>(millisecondNow()) -
                                       static_cast<uint32_t>(touchStartTime_));
-    Log::write(LogLevel::INFO, "main", "Deltatime %ld", static_cast<long>(dt));
+    Log::write(LogLevel::DEBUG, "main", "Deltatime %ld", static_cast<long>(dt));
     touchEnd_ = toLayer(touches.front());
 
     float dx = touchStart_.x - touchEnd_.x;

@@ -13,10 +13,12 @@
 #include "levels/BustopManager.h"
 #include "levels/BustopSelect.h"
 #include "levels/LevelManager.h"
+#include "online/GPGSManager.h"
 #include "run/GamePlay.h"
 #include "screens/MainScene.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -84,11 +86,15 @@ bool LevelCompleteScene::init() {
     }
     addChild(layout_);
 
-    wireButton("replaybtn", &LevelCompleteScene::buttonCallbackReplay);
-    wireButton("menubtn", &LevelCompleteScene::buttonCallbackMenu);
-    wireButton("leaderboardlevelcomplete", &LevelCompleteScene::buttonCallbackLeaderboard);
+    engine::ui::Button* replay = wireButton("replaybtn", &LevelCompleteScene::buttonCallbackReplay);
+    engine::ui::Button* menu = wireButton("menubtn", &LevelCompleteScene::buttonCallbackMenu);
+    engine::ui::Button* leaderboard =
+        wireButton("leaderboardlevelcomplete", &LevelCompleteScene::buttonCallbackLeaderboard);
     engine::ui::Button* forward =
         wireButton("fowardbtn", &LevelCompleteScene::buttonCallbackForward);
+    if (leaderboard && !GPGSManager::hasLeaderboardScreen()) {
+        leaveOutButton(leaderboard, {menu, leaderboard, replay, forward});
+    }
 
     LevelManager* catalogue = LevelManager::getInstance();
     BustopManager* pins = BustopManager::getInstance();
@@ -122,6 +128,28 @@ LevelCompleteScene::wireButton(const char* name,
         (this->*handler)(sender, type);
     });
     return button;
+}
+
+void LevelCompleteScene::leaveOutButton(engine::ui::Button* gone,
+                                        std::vector<engine::ui::Button*> row) {
+    gone->setVisible(false);
+    std::erase(row, nullptr);
+    if (row.size() < 2) {
+        return;
+    }
+    std::sort(row.begin(), row.end(), [](engine::ui::Button* a, engine::ui::Button* b) {
+        return a->getPositionX() < b->getPositionX();
+    });
+    // The others keep the row's spacing and middle, closing the gap.
+    const float gap = (row.back()->getPositionX() - row.front()->getPositionX()) /
+                      static_cast<float>(row.size() - 1);
+    const float middle = (row.front()->getPositionX() + row.back()->getPositionX()) / 2;
+    std::erase(row, gone);
+    float x = middle - gap * static_cast<float>(row.size() - 1) / 2;
+    for (engine::ui::Button* button : row) {
+        button->setPositionX(x);
+        x += gap;
+    }
 }
 
 void LevelCompleteScene::hideLayoutChild(const char* name) {
@@ -218,7 +246,7 @@ void LevelCompleteScene::buttonCallbackForward(engine::Ref*, TouchEventType type
     }
     LevelManager* catalogue = LevelManager::getInstance();
     int district = static_cast<int>(catalogue->getCurrentLevel());
-    engine::Log::write(engine::LogLevel::INFO, "main", "THIS LEVEL %i", district + 1);
+    engine::Log::write(engine::LogLevel::DEBUG, "main", "THIS LEVEL %i", district + 1);
     if (isFinished) {
         // The district is done: nothing of its run may fire while the map fades in.
         if (engine::Node* run = getParent()) {

@@ -1,11 +1,13 @@
 // The completion layer the run lays over itself at a bus stop or at a district's last stop: the
 // unlock message, the stars, and the buttons that replay, go on to the map, open the main menu
-// or the district's leaderboard. The run fills its score labels through getTheScene().
+// or the district's leaderboard (left out, the others closing up, where the platform has no
+// leaderboard screen). The run fills its score labels through getTheScene().
 #pragma once
 
 #include "app/TabrelScene.h"
 
 #include <functional>
+#include <vector>
 
 namespace engine {
 class Scene;
@@ -68,6 +70,9 @@ private:
     // Plays the stars' range (60 to endFrame) from frame 0 on a new timeline.
     void playStars(int endFrame);
     void hideLayoutChild(const char* name);
+    // Hides one button of the row (those given that exist) and spreads the rest evenly over the
+    // row's middle at its spacing, so the row shows no gap.
+    static void leaveOutButton(engine::ui::Button* gone, std::vector<engine::ui::Button*> row);
     engine::ui::Button*
     wireButton(const char* name, void (LevelCompleteScene::*handler)(engine::Ref*, TouchEventType));
 

@@ -1,6 +1,6 @@
 // The failure layer the run lays over itself 2 s after a fatal crash or fall: the run's coins and
-// distance score (filled by the run through getTheScene()), replay, the main menu, and a store
-// button that grows in a second after the layer appears.
+// score (filled by the run through getTheScene()), replay, the main menu, and a store button that
+// grows in a second after the layer appears.
 #pragma once
 
 #include "app/TabrelScene.h"

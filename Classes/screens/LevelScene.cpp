@@ -3,6 +3,8 @@
 #include "economy/StoreEngine.h"
 #include "economy/StoreScene.h"
 #include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Director.h"
@@ -31,6 +33,15 @@ namespace {
 constexpr int kOpening[] = {0, 35};
 constexpr int kNoticeOpens[] = {35, 55};
 constexpr int kNoticeCloses[] = {60, 75};
+// Over the layout, under the notification overlay (z 20).
+constexpr int kNoticeCoverZ = 10;
+
+// Each page's arrows, by the page they turn to from it.
+struct PageArrow {
+    const char* name;
+    int step;
+};
+constexpr PageArrow kPageArrows[] = {{"arrow_left", -1}, {"arrow_right", 1}};
 
 } // namespace
 
@@ -95,6 +106,20 @@ bool LevelScene::init() {
                     });
                 card->setScale(kCardScale);
             }
+            // The arrows turn to the page beside this one; the first page has no left arrow and
+            // the last no right one.
+            for (const PageArrow& pageArrow : kPageArrows) {
+                const int target = district + pageArrow.step;
+                if (target < MARINA || target > LEKKI) {
+                    continue;
+                }
+                if (Button* arrow = findLayoutChild<Button>(panel, pageArrow.name, kLayoutFile)) {
+                    arrow->addTouchEventListener(
+                        [this, target](engine::Ref* sender, TouchEventType type) {
+                            buttonCallbackArrow(target, sender, type);
+                        });
+                }
+            }
             if (district == MARINA) {
                 continue; // the first district is always open
             }
@@ -108,6 +133,21 @@ bool LevelScene::init() {
             }
         }
     }
+
+    // While the lock notice is open a touch anywhere closes it (on its release), and reaches
+    // nothing beneath. Above the layout, under the overlay's panels.
+    auto* noticeCover = engine::Node::create();
+    addChild(noticeCover, kNoticeCoverZ);
+    auto* closer = engine::EventListenerTouchOneByOne::create();
+    closer->setSwallowTouches(true);
+    closer->onTouchBegan = [this](engine::Touch*, engine::Event*) { return lockedFlag_; };
+    closer->onTouchEnded = [this](engine::Touch*, engine::Event*) {
+        if (lockedFlag_) {
+            closeLockNotice();
+        }
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        closer, noticeCover);
 
     if (getRandNum(5) == 1) {
         showInfoNotification(380, 435); // the grenade panel
@@ -174,6 +214,12 @@ void LevelScene::buttonCallbackLevel(LEVEL level, engine::Ref*, TouchEventType t
 void LevelScene::buttonCallbackLocked(engine::Ref*, TouchEventType type) {
     if (type == TouchEventType::ENDED) {
         openLockNotice();
+    }
+}
+
+void LevelScene::buttonCallbackArrow(int page, engine::Ref*, TouchEventType type) {
+    if (type == TouchEventType::ENDED && lvlPageview_) {
+        lvlPageview_->scrollToPage(page);
     }
 }
 

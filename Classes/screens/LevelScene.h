@@ -1,6 +1,7 @@
 // The level select: the four districts as pages of "LEVELS.csb", the locked ones under an overlay
-// that opens a lock notice, an open one's card pushing its bus-stop map. Pushed by the main menu
-// and by the map's back key.
+// that opens a lock notice (closed by the back key, the back button or a touch anywhere), an open
+// one's card pushing its bus-stop map, and arrows on the pages that turn to the next or previous
+// district. Pushed by the main menu and by the map's back key.
 #pragma once
 
 #include "app/TabrelScene.h"
@@ -47,6 +48,8 @@ public:
     // Each acts on the release only.
     void buttonCallbackLevel(LEVEL level, engine::Ref* sender, TouchEventType type);
     void buttonCallbackLocked(engine::Ref* sender, TouchEventType type);
+    // A page's arrow: turns the view to that page.
+    void buttonCallbackArrow(int page, engine::Ref* sender, TouchEventType type);
     void buttonCallbackBack(engine::Ref* sender, TouchEventType type);
     void buttonCallbackStore(engine::Ref* sender, TouchEventType type);
 

@@ -211,4 +211,21 @@ encode "$WORK/f.wav" bike_flight.aac 1 64k
     "$WORK/logo.wav" pad 0 0.2 reverb 30 norm -3 trim 0 1.45 fade q 0 1.45 0.2
 encode "$WORK/logo.wav" logosound.aac 1 64k
 
+# purchase: the till's "ka-ching": a short metal click, then a bright chord ringing out (A6, C#7,
+# E7).
+"${SOX[@]}" -r $RATE -n -c 1 -b 16 "$WORK/p1.wav" synth 0.04 whitenoise \
+    bandpass 4500 2500h fade q 0.001 0.04 0.035
+"${SOX[@]}" -c 3 -r $RATE -n -c 1 -b 16 "$WORK/p2.wav" synth 0.5 sine 1760 sine 2217.5 sine 2637 \
+    remix 1v0.5,2v0.35,3v0.3 fade q 0.002 0.5 0.46 pad 0.05
+"${SOX[@]}" -m -v 0.6 "$WORK/p1.wav" -v 0.8 "$WORK/p2.wav" "$WORK/purchase.wav" norm -3
+encode "$WORK/purchase.wav" purchase.aac 1 64k
+
+# refused: a dull falling "uh-uh", two soft buzzes a fourth apart (G3, then D3).
+"${SOX[@]}" -r $RATE -n -c 1 -b 16 "$WORK/r1.wav" synth 0.11 sawtooth 196 \
+    lowpass 900 fade q 0.005 0.11 0.03
+"${SOX[@]}" -r $RATE -n -c 1 -b 16 "$WORK/r2.wav" synth 0.2 sawtooth 146.83 \
+    lowpass 900 fade q 0.005 0.2 0.12 pad 0.03
+"${SOX[@]}" "$WORK/r1.wav" "$WORK/r2.wav" "$WORK/refused.wav" norm -3
+encode "$WORK/refused.wav" refused.aac 1 64k
+
 echo "make-sounds: wrote the sounds to $OUT"

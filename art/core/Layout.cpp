@@ -14,7 +14,7 @@ LayoutNode::LayoutNode(const std::string& type, const std::string& name)
 LayoutNode& LayoutNode::set(const std::string& key, Json value) {
     if (key == "type" || key == "name" || key == "children")
         throw std::invalid_argument("LayoutNode::set cannot set " + key);
-    props_.set(key, std::move(value));
+    props_[key] = std::move(value);
     return *this;
 }
 
@@ -32,16 +32,16 @@ LayoutNode* LayoutNode::child(const std::string& name) {
 
 Json LayoutNode::toJson() const {
     Json j = Json::object();
-    j.set("type", type_);
+    j["type"] = type_;
     if (!name_.empty())
-        j.set("name", name_);
-    for (const auto& [key, value] : props_.members())
-        j.set(key, value);
+        j["name"] = name_;
+    for (const auto& [key, value] : props_.items())
+        j[key] = value;
     if (!children_.empty()) {
         Json list = Json::array();
         for (const auto& c : children_)
-            list.push(c.toJson());
-        j.set("children", std::move(list));
+            list.push_back(c.toJson());
+        j["children"] = std::move(list);
     }
     return j;
 }
@@ -155,21 +155,28 @@ std::string Layout::toJson(const std::string& fileName) const {
             if (!frames.insert(k.frame).second)
                 fail("two keyframes on frame " + std::to_string(k.frame) + " of " + t.path);
             Json key = Json::object();
-            key.set("frame", k.frame).set("value", k.value);
+            key["frame"] = k.frame;
+            key["value"] = k.value;
             if (k.ease != "linear")
-                key.set("ease", k.ease);
-            keys.push(std::move(key));
+                key["ease"] = k.ease;
+            keys.push_back(std::move(key));
         }
         Json track = Json::object();
-        track.set("node", t.path).set("property", t.property).set("keyframes", std::move(keys));
-        tracks.push(std::move(track));
+        track["node"] = t.path;
+        track["property"] = t.property;
+        track["keyframes"] = std::move(keys);
+        tracks.push_back(std::move(track));
     }
     Json doc = Json::object();
-    doc.set("format", "vantu-layout").set("version", 1).set("root", root_.toJson());
+    doc["format"] = "vantu-layout";
+    doc["version"] = 1;
+    doc["root"] = root_.toJson();
     Json timeline = Json::object();
-    timeline.set("duration", duration_).set("fps", 60).set("tracks", std::move(tracks));
-    doc.set("timeline", std::move(timeline));
-    return doc.dump(1);
+    timeline["duration"] = duration_;
+    timeline["fps"] = 60;
+    timeline["tracks"] = std::move(tracks);
+    doc["timeline"] = std::move(timeline);
+    return jsonText(doc);
 }
 
 } // namespace art

@@ -15,14 +15,14 @@ class LayoutNode {
 public:
     LayoutNode(const std::string& type, const std::string& name);
 
-    LayoutNode& pos(double x, double y) { return set("position", Json::pair(x, y)); }
-    LayoutNode& anchor(double x, double y) { return set("anchor", Json::pair(x, y)); }
-    LayoutNode& size(double width, double height) { return set("size", Json::pair(width, height)); }
+    LayoutNode& pos(double x, double y) { return set("position", numberPair(x, y)); }
+    LayoutNode& anchor(double x, double y) { return set("anchor", numberPair(x, y)); }
+    LayoutNode& size(double width, double height) { return set("size", numberPair(width, height)); }
     LayoutNode& scale(double s) { return set("scale", s); }
-    LayoutNode& scale(double sx, double sy) { return set("scale", Json::pair(sx, sy)); }
+    LayoutNode& scale(double sx, double sy) { return set("scale", numberPair(sx, sy)); }
     LayoutNode& rotation(double degrees) { return set("rotation", degrees); }
     LayoutNode& opacity(int value) { return set("opacity", value); }
-    LayoutNode& colour(int r, int g, int b) { return set("colour", Json::rgb(r, g, b)); }
+    LayoutNode& colour(int r, int g, int b) { return set("colour", rgb(r, g, b)); }
     LayoutNode& visible(bool on) { return set("visible", on); }
     LayoutNode& z(int order) { return set("z", order); }
     LayoutNode& tag(int value) { return set("tag", value); }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -16,6 +17,8 @@ namespace {
 
 constexpr int kFirstChar = 32;
 constexpr int kLastChar = 126;
+// Beyond ASCII: the em dash of the game's notices ("Not enough coins — 500 more needed").
+constexpr int kExtraChars[] = {0x2014};
 constexpr int kPad = 2; // free pixels around each glyph on the page
 
 // Same outlines on every machine: no hinting, grey anti-aliasing (as drawText does).
@@ -84,10 +87,16 @@ void FontBaker::bake(Output& out) const {
     if (!ft)
         throw std::runtime_error("cannot read font " + facePath(s.face));
     std::vector<Glyph> glyphs;
-    for (int c = kFirstChar; c <= kLastChar; ++c) {
+    std::vector<int> chars;
+    for (int c = kFirstChar; c <= kLastChar; ++c)
+        chars.push_back(c);
+    chars.insert(chars.end(), std::begin(kExtraChars), std::end(kExtraChars));
+    for (int c : chars) {
         Glyph g;
         g.id = c;
         g.index = FT_Get_Char_Index(ft, FT_ULong(c));
+        if (c > kLastChar && g.index == 0)
+            continue; // a face without it: no box in its place
         glyphs.push_back(g);
     }
     // Kerning from the face's kern table, in font units, scaled here so it does not depend on

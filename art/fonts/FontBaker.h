@@ -1,6 +1,7 @@
-// Bakes one bitmap font: renders the printable ASCII glyphs of a face with their effects
-// (gradient fill, outline, drop shadow) onto a PNG page and writes the AngelCode BMFont text
-// file the game's labels read. Used by fonts/Fonts.cpp for every font the layouts name.
+// Bakes one bitmap font: renders the printable ASCII glyphs (and the em dash, where the face has
+// one) of a face with their effects (gradient fill, outline, drop shadow) onto a PNG page and
+// writes the AngelCode BMFont text file the game's labels read. Used by fonts/Fonts.cpp for every
+// font the layouts name.
 #pragma once
 
 #include "core/Draw.h"

@@ -1,6 +1,6 @@
 // The bitmap fonts the generator bakes (fonts/Fonts.cpp) and the layouts name. Glyphs are the
-// printable ASCII range. Fonts baked white can be tinted by a label's colour; the others carry
-// their own colours and look right untinted.
+// printable ASCII range and the em dash. Fonts baked white can be tinted by a label's colour; the
+// others carry their own colours and look right untinted.
 #pragma once
 
 namespace art::fonts {

@@ -78,7 +78,7 @@ void makeCredits(Output& out) {
         const int duration = l.duration();
         root.add(sprite("rider", "menu_credits_rider.png").anchor(0.5, 0).pos(560, 160));
         l.track("rider", "position",
-                {{0, Json::pair(560, 160)}, {duration, Json::pair(1360, 160)}});
+                {{0, numberPair(560, 160)}, {duration, numberPair(1360, 160)}});
         l.track("rider", "opacity", {{0, 0}, {30, 255}, {duration - 30, 255}, {duration, 0}});
         root.add(
             button("credits_backbtn", "menu_close.png", "menu_close_pressed.png").pos(1460, 860));
@@ -126,9 +126,9 @@ void makeCredits(Output& out) {
         fadeTrack(l, "subtitle", 36, duration, 20, true);
         // The rider rides along the bottom of the board the whole time.
         l.track("rider", "position",
-                {{0, Json::pair(420, 128)},
-                 {26, Json::pair(420, 128)},
-                 {duration, Json::pair(1400, 128)}});
+                {{0, numberPair(420, 128)},
+                 {26, numberPair(420, 128)},
+                 {duration, numberPair(1400, 128)}});
         l.track("rider", "opacity", {{0, 0}, {26, 0}, {40, 255}});
         for (int k = 0; k < 5; ++k) {
             int at = 40 + k * 6;

@@ -121,7 +121,7 @@ Picture swipeArrow() {
 }
 
 Json at(double x, double y) {
-    return Json::pair(x, y);
+    return numberPair(x, y);
 }
 
 } // namespace
@@ -273,7 +273,7 @@ void makeHowToPlay(Output& out) {
     // The swipe's trail, pointing the way the finger goes.
     l.track(
         "swipe", "scale",
-        {{0, Json::pair(1, 1), "step"}, {90, Json::pair(1, -1), "step"}, {140, Json::pair(1, 1)}});
+        {{0, numberPair(1, 1), "step"}, {90, numberPair(1, -1), "step"}, {140, numberPair(1, 1)}});
     l.track("swipe", "opacity",
             {{0, 0}, {60, 0}, {64, 210}, {72, 0}, {100, 0}, {104, 210}, {112, 0}});
     // The tap's ripple.

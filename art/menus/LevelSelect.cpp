@@ -184,19 +184,22 @@ Picture lockOverlay() {
     return p;
 }
 
-Picture arrow(bool right) {
+// A page-turning arrow; pressed, it darkens and steps a little in the way it points.
+Picture arrow(bool right, bool pressed) {
     Picture p(90, 130);
     cairo_t* cr = p.cr();
     if (!right) {
         cairo_translate(cr, 90, 0);
         cairo_scale(cr, -1, 1);
     }
+    if (pressed)
+        cairo_translate(cr, 3, 0);
     cairo_move_to(cr, 16, 12);
     cairo_line_to(cr, 78, 65);
     cairo_line_to(cr, 16, 118);
     cairo_line_to(cr, 30, 65);
     cairo_close_path(cr);
-    shape(cr, palette::gold, 5);
+    shape(cr, pressed ? palette::goldDark : palette::gold, 5);
     return p;
 }
 
@@ -238,8 +241,10 @@ void makeLevelSelect(Output& out) {
         out.png("menu_level" + n + "_pressed.png", card(i, true));
     }
     out.png("menu_level_locked.png", lockOverlay());
-    out.png("menu_arrow_left.png", arrow(false));
-    out.png("menu_arrow_right.png", arrow(true));
+    out.png("menu_arrow_left.png", arrow(false, false));
+    out.png("menu_arrow_right.png", arrow(true, false));
+    out.png("menu_arrow_left_pressed.png", arrow(false, true));
+    out.png("menu_arrow_right_pressed.png", arrow(true, true));
     out.png("menu_dot_on.png", dot(true));
     out.png("menu_dot_off.png", dot(false));
     out.png("menu_gem.png", gem());
@@ -266,10 +271,13 @@ void makeLevelSelect(Output& out) {
         if (i > 0)
             page.add(
                 button("level" + n + "locked", "menu_level_locked.png").pos(800, 440).scale(0.43));
+        // Buttons that turn to the neighbouring page; none points past the first or last.
         if (i > 0)
-            page.add(sprite("arrow_left", "menu_arrow_left.png").pos(330, 440));
+            page.add(button("arrow_left", "menu_arrow_left.png", "menu_arrow_left_pressed.png")
+                         .pos(330, 440));
         if (i < 3)
-            page.add(sprite("arrow_right", "menu_arrow_right.png").pos(1270, 440));
+            page.add(button("arrow_right", "menu_arrow_right.png", "menu_arrow_right_pressed.png")
+                         .pos(1270, 440));
         for (int k = 0; k < 4; ++k)
             page.add(sprite("dot" + std::to_string(k + 1),
                             k == i ? "menu_dot_on.png" : "menu_dot_off.png")
@@ -287,7 +295,8 @@ void makeLevelSelect(Output& out) {
                    .pos(0, 20));
     notice.add(
         text("line2", "to unlock this one!", fonts::kText).set("align", "center").pos(0, -40));
-    notice.add(text("hint", "Press BACK to close", fonts::kText, 30)
+    // The game closes the notice on a touch anywhere, as well as on the back key.
+    notice.add(text("hint", "Tap or click anywhere to close", fonts::kText, 30)
                    .set("align", "center")
                    .colour(255, 214, 102)
                    .pos(0, -130));
@@ -295,8 +304,8 @@ void makeLevelSelect(Output& out) {
 
     // Opening: the cards slide up, the heading drops, the buttons pop.
     l.track("levels_pageview", "position",
-            {{0, Json::pair(960, -430), "out"}, {28, Json::pair(960, 470)}});
-    l.track("heading", "position", {{0, Json::pair(960, 1250), "out"}, {22, Json::pair(960, 985)}});
+            {{0, numberPair(960, -430), "out"}, {28, numberPair(960, 470)}});
+    l.track("heading", "position", {{0, numberPair(960, 1250), "out"}, {22, numberPair(960, 985)}});
     for (const char* b : {"backbutton", "storebutton"})
         l.track(b, "scale", {{0, 0.0}, {12, 0.0, "out"}, {26, 1.15, "inOut"}, {35, 1.0}});
     // Notice in (35-55) and out (60-75).

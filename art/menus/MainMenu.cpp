@@ -79,19 +79,19 @@ void makeMainMenu(Output& out) {
 
     // Opening: the title drops and bounces, the rider rides in, the buttons pop one by one.
     l.track("title", "position",
-            {{0, Json::pair(960, 1300), "in"},
-             {34, Json::pair(960, 830), "out"},
-             {44, Json::pair(960, 872), "inOut"},
-             {54, Json::pair(960, 850)}});
+            {{0, numberPair(960, 1300), "in"},
+             {34, numberPair(960, 830), "out"},
+             {44, numberPair(960, 872), "inOut"},
+             {54, numberPair(960, 850)}});
     l.track("rider", "position",
-            {{0, Json::pair(-320, 36)},
-             {50, Json::pair(-320, 36), "out"},
-             {110, Json::pair(300, 36)},
-             {235, Json::pair(300, 36), "inOut"},
-             {261, Json::pair(300, 44), "inOut"},
-             {288, Json::pair(300, 36), "inOut"},
-             {314, Json::pair(300, 44), "inOut"},
-             {340, Json::pair(300, 36)}});
+            {{0, numberPair(-320, 36)},
+             {50, numberPair(-320, 36), "out"},
+             {110, numberPair(300, 36)},
+             {235, numberPair(300, 36), "inOut"},
+             {261, numberPair(300, 44), "inOut"},
+             {288, numberPair(300, 36), "inOut"},
+             {314, numberPair(300, 44), "inOut"},
+             {340, numberPair(300, 36)}});
     auto pop = [&](const std::string& name, int start) {
         l.track(name, "scale",
                 {{0, 0.0}, {start, 0.0, "out"}, {start + 16, 1.15, "inOut"}, {start + 26, 1.0}});
@@ -110,13 +110,13 @@ void makeMainMenu(Output& out) {
     pop("titlepagestorebtn", 105);
     pop("titlepagesettingsbtn", 115);
     l.track("exitbtn", "position",
-            {{0, Json::pair(2100, 1000)},
-             {130, Json::pair(2100, 1000), "out"},
-             {160, Json::pair(1830, 1000)}});
+            {{0, numberPair(2100, 1000)},
+             {130, numberPair(2100, 1000), "out"},
+             {160, numberPair(1830, 1000)}});
     l.track("titlepageleaderboardbtn", "position",
-            {{0, Json::pair(-180, 990)},
-             {130, Json::pair(-180, 990), "out"},
-             {160, Json::pair(100, 990)}});
+            {{0, numberPair(-180, 990)},
+             {130, numberPair(-180, 990), "out"},
+             {160, numberPair(100, 990)}});
     // The loop's shine: two sparkles twinkle over the title, invisible at 235 and 340.
     l.track("sparkle1", "scale",
             {{0, 0.0}, {245, 0.0, "out"}, {258, 1.0, "in"}, {272, 0.0}, {340, 0.0}});

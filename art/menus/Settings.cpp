@@ -25,10 +25,11 @@ Picture settingsBoard() {
 } // namespace
 
 void makeSettings(Output& out) {
-    // Shown while sound is off (touch turns it on): the speaker with waves on green; shown while
-    // sound is on: the crossed speaker on red.
-    out.png("soundon.png", ui::glyphButton(160, palette::buttonGreen, ui::Glyph::SoundOn));
-    out.png("soundoff.png", ui::glyphButton(160, palette::buttonRed, ui::Glyph::SoundOff));
+    // Each picture shows the state the player is in, as a sound switch does: "soundoff.png"
+    // stands while sound is on (a touch mutes it), the speaker with waves on green;
+    // "soundon.png" stands while sound is off (a touch turns it on), the crossed speaker on red.
+    out.png("soundoff.png", ui::glyphButton(160, palette::buttonGreen, ui::Glyph::SoundOn));
+    out.png("soundon.png", ui::glyphButton(160, palette::buttonRed, ui::Glyph::SoundOff));
     out.png("menu_settings_board.png", settingsBoard());
     out.png("menu_button_howtoplay.png",
             ui::wordButton(560, 140, palette::buttonOrange, "HOW TO PLAY"));

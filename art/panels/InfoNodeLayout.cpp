@@ -27,7 +27,7 @@ void addQuestionPanel(Layout& layout, const QuestionPanel& q) {
     panelNode.size(1920, 1080).visible(false);
     panelNode.add(panel("backdrop", 1920, 1080)
                       .anchor(0, 0)
-                      .set("colour", Json::rgb(8, 12, 28))
+                      .set("colour", rgb(8, 12, 28))
                       .set("colourOpacity", 190)
                       .opacity(0));
     panelNode.add(sprite("board", q.board).pos(geo::kNoticeX, geo::kNoticeY + offY));

@@ -34,6 +34,8 @@ inline constexpr const char* kStoreBackground = "panel_store_bg.jpg";
 inline constexpr const char* kFreeCoinsBackground = "panel_freecoins_bg.jpg";
 inline constexpr const char* kSwipeLeft = "panel_swipe_left.png";
 inline constexpr const char* kSwipeRight = "panel_swipe_right.png";
+inline constexpr const char* kSwipeLeftPressed = "panel_swipe_left_pressed.png";
+inline constexpr const char* kSwipeRightPressed = "panel_swipe_right_pressed.png";
 inline constexpr const char* kCart = "bs_cart.png";
 inline constexpr const char* kHouseAd = "house_ad.png";
 } // namespace pic
@@ -47,7 +49,7 @@ namespace btn {
 ButtonPictures store();     // "STORE" word button, green
 ButtonPictures rate();      // "RATE" word button, green
 ButtonPictures later();     // "LATER" word button, red
-ButtonPictures buy();       // "BUY" word button, green
+ButtonPictures buy();       // "BUY" word button, green; disabled: grey, coins short
 ButtonPictures back();      // round back arrow
 ButtonPictures menu();      // round menu
 ButtonPictures replay();    // round replay

@@ -9,21 +9,21 @@ std::vector<Key> popIn(int start, int length, double rest) {
 
 std::vector<Key> dropIn(double x, double y, int start, int length, double rise) {
     int land = start + length * 3 / 4;
-    return {{start, Json::pair(x, y + rise), "in"},
-            {land, Json::pair(x, y - 14), "out"},
-            {start + length, Json::pair(x, y)}};
+    return {{start, numberPair(x, y + rise), "in"},
+            {land, numberPair(x, y - 14), "out"},
+            {start + length, numberPair(x, y)}};
 }
 
 std::vector<Key> slideThrough(double x, double y, int enter, int settle, int leave, int gone) {
     const double above = 1100, below = -1100;
     int land = enter + (settle - enter) * 3 / 4;
     int lift = leave + (gone - leave) / 4;
-    return {{enter, Json::pair(x, y + above), "in"},
-            {land, Json::pair(x, y - 16), "out"},
-            {settle, Json::pair(x, y)},
-            {leave, Json::pair(x, y), "out"},
-            {lift, Json::pair(x, y + 30), "in"},
-            {gone, Json::pair(x, y + below)}};
+    return {{enter, numberPair(x, y + above), "in"},
+            {land, numberPair(x, y - 16), "out"},
+            {settle, numberPair(x, y)},
+            {leave, numberPair(x, y), "out"},
+            {lift, numberPair(x, y + 30), "in"},
+            {gone, numberPair(x, y + below)}};
 }
 
 std::vector<Key> fadeThrough(int in, int out, int fade, int full) {

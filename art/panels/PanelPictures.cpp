@@ -64,7 +64,12 @@ std::vector<ButtonArt> buttonArt() {
         {btn::store(), word(palette::buttonGreen, "STORE"), {}},
         {btn::rate(), word(palette::buttonGreen, "RATE"), {}},
         {btn::later(), word(palette::buttonRed, "LATER"), {}},
-        {btn::buy(), word(palette::buttonGreen, "BUY"), {}},
+        {btn::buy(), word(palette::buttonGreen, "BUY"),
+         [=] {
+             Picture p = ui::wordButton(wordW, wordH, Rgb::hex(0x9a9a9a), "BUY", false);
+             desaturate(p);
+             return p;
+         }},
         {btn::back(), round(130, palette::buttonOrange, Glyph::Back), {}},
         {btn::menu(), round(150, palette::buttonBlue, Glyph::Menu), {}},
         {btn::replay(), round(150, palette::buttonOrange, Glyph::Replay), {}},
@@ -312,27 +317,7 @@ Picture noticeBoard(const std::string& title, const std::string& message, Notice
 
 // ---- result boards ----
 
-enum class StatIcon { Coin, Star, Flag };
-
-// A checkered finish flag on its pole, the pole's foot at (x, y).
-void drawFlag(cairo_t* cr, double x, double y, double size) {
-    roundedRect(cr, x - size * 0.06, y - size, size * 0.12, size, size * 0.05);
-    shape(cr, Rgb::hex(0xc9ccd6), 2.5);
-    const double fx = x + size * 0.06, fy = y - size, fw = size * 0.7, fh = size * 0.46;
-    cairo_rectangle(cr, fx, fy, fw, fh);
-    fillFlat(cr, palette::white);
-    cairo_new_path(cr);
-    const int cols = 4, rows = 3;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c)
-            if ((r + c) % 2 == 0)
-                cairo_rectangle(cr, fx + c * fw / cols, fy + r * fh / rows, fw / cols, fh / rows);
-    fillFlat(cr, palette::outline);
-    cairo_new_path(cr);
-    cairo_rectangle(cr, fx, fy, fw, fh);
-    strokeOutline(cr, 3);
-    cairo_new_path(cr);
-}
+enum class StatIcon { Coin, Star };
 
 // A dark plaque a caption and a number stand on, with an icon beside the caption at (ix, iy).
 void statPlaque(cairo_t* cr, double x, double y, double w, double h, StatIcon icon, double ix,
@@ -349,9 +334,6 @@ void statPlaque(cairo_t* cr, double x, double y, double w, double h, StatIcon ic
         break;
     case StatIcon::Star:
         ui::drawStar(cr, ix, iy, 22, true);
-        break;
-    case StatIcon::Flag:
-        drawFlag(cr, ix - 12, iy + 22, 44);
         break;
     }
 }
@@ -415,7 +397,8 @@ Picture gameOverBoard() {
     strokeOutline(cr, 5);
     cairo_new_path(cr);
     statPlaque(cr, 650, 140, 470, 230, StatIcon::Coin, 885 - 100, 188);
-    statPlaque(cr, 650, 400, 470, 230, StatIcon::Flag, 885 - 132, 448);
+    // The run's score, captioned "SCORE" as on the bus-stop board, with the same star.
+    statPlaque(cr, 650, 400, 470, 230, StatIcon::Star, 885 - 104, 448);
     return p;
 }
 
@@ -481,10 +464,11 @@ Picture storeCard() {
     return p;
 }
 
-Picture swipeArrow(bool right) {
+// The store's page-turning arrow; pressed, it darkens and steps a little in the way it points.
+Picture swipeArrow(bool right, bool pressed) {
     Picture p(90, 140);
     cairo_t* cr = p.cr();
-    double s = right ? 1 : -1, cx = 45;
+    double s = right ? 1 : -1, cx = pressed ? 45 + s * 3 : 45;
     cairo_move_to(cr, cx - s * 22, 20);
     cairo_line_to(cr, cx + s * 26, 70);
     cairo_line_to(cr, cx - s * 22, 120);
@@ -494,7 +478,7 @@ Picture swipeArrow(bool right) {
     setColour(cr, palette::outline);
     cairo_stroke_preserve(cr);
     cairo_set_line_width(cr, 20);
-    setColour(cr, palette::gold);
+    setColour(cr, pressed ? palette::goldDark : palette::gold);
     cairo_stroke(cr);
     return p;
 }
@@ -649,7 +633,7 @@ ButtonPictures later() {
     return named("later");
 }
 ButtonPictures buy() {
-    return named("buy");
+    return named("buy", true);
 }
 ButtonPictures back() {
     return named("back");
@@ -749,8 +733,10 @@ void makePanelPictures(Output& out) {
     out.png(pic::kGameOverBoard, gameOverBoard());
     out.png(pic::kFreeCoinsBoard, freeCoinsBoard());
     out.png(pic::kStoreCard, storeCard());
-    out.png(pic::kSwipeLeft, swipeArrow(false));
-    out.png(pic::kSwipeRight, swipeArrow(true));
+    out.png(pic::kSwipeLeft, swipeArrow(false, false));
+    out.png(pic::kSwipeRight, swipeArrow(true, false));
+    out.png(pic::kSwipeLeftPressed, swipeArrow(false, true));
+    out.png(pic::kSwipeRightPressed, swipeArrow(true, true));
     Picture store = storeBackground();
     out.jpeg(pic::kStoreBackground, store);
     out.review("panel_store_bg.jpg (review)", store);

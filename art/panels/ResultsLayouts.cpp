@@ -107,11 +107,12 @@ void makeGameOver(Output& out) {
     const double statX = board.x(885);
     root.add(caption("coins_caption", "COINS").pos(statX, board.y(190)).scale(0));
     root.add(label("score", "0", fonts::kNumber).pos(statX, board.y(290)).scale(0));
-    root.add(caption("distance_caption", "DISTANCE").pos(statX, board.y(450)).scale(0));
+    // "score_Copy" shows the run's total score, the figure the bus-stop board captions "SCORE".
+    root.add(caption("score_caption", "SCORE").pos(statX, board.y(450)).scale(0));
     root.add(label("score_Copy", "0", fonts::kNumber).pos(statX, board.y(550)).scale(0));
     layout.track("coins_caption", "scale", popIn(24, 14));
     layout.track("score", "scale", popIn(27, 16));
-    layout.track("distance_caption", "scale", popIn(30, 14));
+    layout.track("score_caption", "scale", popIn(30, 14));
     layout.track("score_Copy", "scale", popIn(33, 16));
 
     // The store button the game adds at (960, 216) sits between MENU and REPLAY.

@@ -45,7 +45,10 @@ LayoutNode page(const Good& good) {
                    .pos(785, h - 228));
     assets.add(sprite("coin", pic::kCoin).pos(672, h - 385));
     assets.add(label("price", "0", fonts::kNumber).anchor(0, 0.5).pos(724, h - 392));
+    // The game greys BUY while the coins fall short and writes how many the player has here,
+    // under the good's picture.
     assets.add(buttonNode("getbtn", btn::buy()).pos(785, h - 530));
+    assets.add(label("owned", "YOU HAVE 0", fonts::kText).pos(290, h - 580).colour(255, 214, 96));
     LayoutNode card = panel(id + "_assets_panel", geo::kCardW, geo::kCardH);
     card.set("image", pic::kStoreCard);
     card.add(std::move(assets));
@@ -80,14 +83,17 @@ void makeStore(Output& out) {
         view.add(page(good));
     root.add(std::move(view));
     layout.track("store_pageview", "position",
-                 {{0, Json::pair(geo::kCardX, geo::kCardY - 700), "out"},
-                  {22, Json::pair(geo::kCardX, geo::kCardY + 16), "inOut"},
-                  {30, Json::pair(geo::kCardX, geo::kCardY)}});
+                 {{0, numberPair(geo::kCardX, geo::kCardY - 700), "out"},
+                  {22, numberPair(geo::kCardX, geo::kCardY + 16), "inOut"},
+                  {30, numberPair(geo::kCardX, geo::kCardY)}});
+    // Buttons that turn the pages; the game hides the one pointing past the first or last page.
     const double arrowDX = geo::kCardW / 2.0 + 85;
-    root.add(
-        sprite("swipe_left", pic::kSwipeLeft).pos(geo::kCardX - arrowDX, geo::kCardY).scale(0));
-    root.add(
-        sprite("swipe_right", pic::kSwipeRight).pos(geo::kCardX + arrowDX, geo::kCardY).scale(0));
+    root.add(buttonNode("swipe_left", {pic::kSwipeLeft, pic::kSwipeLeftPressed, ""})
+                 .pos(geo::kCardX - arrowDX, geo::kCardY)
+                 .scale(0));
+    root.add(buttonNode("swipe_right", {pic::kSwipeRight, pic::kSwipeRightPressed, ""})
+                 .pos(geo::kCardX + arrowDX, geo::kCardY)
+                 .scale(0));
     layout.track("swipe_left", "scale", popIn(24, 14));
     layout.track("swipe_right", "scale", popIn(26, 14));
     out.layout("store.csb", layout);

@@ -177,18 +177,18 @@ void gullFlight(Layout& layout, const std::string& path, double x0, double y0, d
                 int start, int end, int duration) {
     std::vector<Key> moves;
     if (start > 0)
-        moves.push_back({0, Json::pair(x0, y0)});
-    moves.push_back({start, Json::pair(x0, y0)});
-    moves.push_back({end, Json::pair(x1, y1)});
+        moves.push_back({0, numberPair(x0, y0)});
+    moves.push_back({start, numberPair(x0, y0)});
+    moves.push_back({end, numberPair(x1, y1)});
     if (end < duration)
-        moves.push_back({duration, Json::pair(x1, y1)});
+        moves.push_back({duration, numberPair(x1, y1)});
     layout.track(path, "position", std::move(moves));
     // Wing beats: the picture squashed and stretched, about three a second.
     std::vector<Key> beats;
     for (int f = 0; f <= duration; f += 10)
-        beats.push_back({f, Json::pair(1, (f / 10) % 2 ? 0.45 : 1.0), "inOut"});
+        beats.push_back({f, numberPair(1, (f / 10) % 2 ? 0.45 : 1.0), "inOut"});
     if (beats.back().frame != duration)
-        beats.push_back({duration, Json::pair(1, 1)});
+        beats.push_back({duration, numberPair(1, 1)});
     layout.track(path, "scale", std::move(beats));
 }
 

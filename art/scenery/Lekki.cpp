@@ -102,7 +102,7 @@ void makeLekki(Output& out) {
     std::string boat = d.picture("sailboat", sailingBoat());
     layout.root().add(sprite("sailboat", boat).pos(560, 700).scale(0.55).z(kDecorZ));
     layout.track("sailboat", "position",
-                 {{0, Json::pair(560, 700), "inOut"}, {duration, Json::pair(420, 702)}});
+                 {{0, numberPair(560, 700), "inOut"}, {duration, numberPair(420, 702)}});
     std::vector<Key> rock;
     for (int f = 0; f <= duration; f += 60)
         rock.push_back({f, (f / 60) % 2 ? 3.0 : -3.0, "inOut"});

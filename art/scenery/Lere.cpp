@@ -143,7 +143,7 @@ void makeLere(Output& out) {
     // A plane crossing high up, its light blinking too.
     layout.root().add(sprite("plane", lamp).pos(-40, 1000).scale(0.6).z(kSkyZ + 2));
     layout.track("plane", "position",
-                 {{0, Json::pair(-40, 1000)}, {duration, Json::pair(1100, 1040)}});
+                 {{0, numberPair(-40, 1000)}, {duration, numberPair(1100, 1040)}});
     std::vector<Key> planeBlink;
     for (int f = 0; f <= duration; f += 20)
         planeBlink.push_back({f, (f / 20) % 3 ? 90 : 255, "step"});

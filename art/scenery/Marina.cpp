@@ -114,9 +114,9 @@ void makeMarina(Output& out) {
     layout.root().add(sprite("canoe", canoe).pos(1400, 330).z(kDecorZ));
     layout.root().add(sprite("ferry", ferry).pos(260, 420).scale(0.8).z(kDecorZ - 1));
     layout.track("canoe", "position",
-                 {{0, Json::pair(1400, 330), "out"}, {duration, Json::pair(1080, 334)}});
+                 {{0, numberPair(1400, 330), "out"}, {duration, numberPair(1080, 334)}});
     layout.track("ferry", "position",
-                 {{0, Json::pair(260, 420), "inOut"}, {duration, Json::pair(620, 420)}});
+                 {{0, numberPair(260, 420), "inOut"}, {duration, numberPair(620, 420)}});
     // The canoe bobs on the water.
     std::vector<Key> bob;
     for (int f = 0; f <= duration; f += 50)

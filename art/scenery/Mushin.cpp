@@ -130,7 +130,7 @@ void puffTracks(Layout& layout, const std::string& path, double fromX, double fr
     std::vector<Key> position, opacity, scale;
     auto at = [&](double t, int frame, const std::string& ease) {
         position.push_back(
-            {frame, Json::pair(fromX + (toX - fromX) * t, fromY + (toY - fromY) * t), ease});
+            {frame, numberPair(fromX + (toX - fromX) * t, fromY + (toY - fromY) * t), ease});
         double fade = t < 0.3 ? t / 0.3 : (1 - t) / 0.7;
         opacity.push_back({frame, int(std::lround(180 * fade))});
         scale.push_back({frame, 0.3 + 0.7 * t});
@@ -167,7 +167,7 @@ void makeMushin(Output& out) {
     layout.root().add(sprite("flag", flagName).anchor(0, 1).pos(1322, 820).z(kBackdropZ + 1));
     std::vector<Key> wave, tilt;
     for (int f = 0; f <= duration; f += 30) {
-        wave.push_back({f, Json::pair((f / 30) % 2 ? 0.82 : 1.0, 1), "inOut"});
+        wave.push_back({f, numberPair((f / 30) % 2 ? 0.82 : 1.0, 1), "inOut"});
         tilt.push_back({f, (f / 30) % 2 ? 4.0 : -2.0, "inOut"});
     }
     layout.track("flag", "scale", std::move(wave));

@@ -91,15 +91,15 @@ void makeSkyAndClouds(Output& out) {
     near.add(sprite("near_a", "sc_clouds_near.png").anchor(0, 0).pos(0, 690).opacity(215));
     near.add(sprite("near_b", "sc_clouds_near.png").anchor(0, 0).pos(1920, 690).opacity(215));
     clouds.root().add(std::move(far)).add(std::move(near));
-    clouds.track("far", "position", {{0, Json::pair(0, 0)}, {duration, Json::pair(-1920, 0)}});
+    clouds.track("far", "position", {{0, numberPair(0, 0)}, {duration, numberPair(-1920, 0)}});
     // The near band wraps half-way: one frame before it lands on -1920 it jumps to the
     // equivalent 0.
     const int half = duration / 2;
     clouds.track("near", "position",
-                 {{0, Json::pair(0, 0)},
-                  {half - 1, Json::pair(-1920.0 * (half - 1) / half, 0), "step"},
-                  {half, Json::pair(0, 0)},
-                  {duration, Json::pair(-1920, 0)}});
+                 {{0, numberPair(0, 0)},
+                  {half - 1, numberPair(-1920.0 * (half - 1) / half, 0), "step"},
+                  {half, numberPair(0, 0)},
+                  {duration, numberPair(-1920, 0)}});
     out.layout("Cloud.csb", clouds);
 }
 

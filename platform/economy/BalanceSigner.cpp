@@ -1,16 +1,11 @@
 #include "economy/BalanceSigner.h"
 
+#include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-
-#include <algorithm>
-#include <string>
+#include <openssl/params.h>
 
 namespace economy {
-
-namespace {
-const size_t BLOCK_BYTES = 64; // SHA-256's block
-} // namespace
 
 BalanceSigner::BalanceSigner() = default;
 
@@ -19,42 +14,27 @@ BalanceSigner::~BalanceSigner() {
 }
 
 void BalanceSigner::clear() {
-    // EVP_MD_CTX_free wipes the hash state before freeing it.
-    EVP_MD_CTX_free(inner_);
-    EVP_MD_CTX_free(outer_);
-    EVP_MD_CTX_free(work_);
-    inner_ = outer_ = work_ = nullptr;
+    // EVP_MAC_CTX_free wipes the key and the hash states before freeing them.
+    EVP_MAC_CTX_free(mac_);
+    mac_ = nullptr;
     ready_ = false;
 }
 
 bool BalanceSigner::setSecret(std::string_view secret) {
     clear();
-    // HMAC's key block (RFC 2104): a key longer than a block is hashed first.
-    unsigned char key[BLOCK_BYTES] = {};
-    if (secret.size() > BLOCK_BYTES) {
-        unsigned int size = 0;
-        if (EVP_Digest(secret.data(), secret.size(), key, &size, EVP_sha256(), nullptr) != 1) {
-            return false;
-        }
-    } else {
-        std::copy(secret.begin(), secret.end(), key);
-    }
-    unsigned char innerPad[BLOCK_BYTES];
-    unsigned char outerPad[BLOCK_BYTES];
-    for (size_t i = 0; i < BLOCK_BYTES; ++i) {
-        innerPad[i] = key[i] ^ 0x36;
-        outerPad[i] = key[i] ^ 0x5c;
-    }
-    inner_ = EVP_MD_CTX_new();
-    outer_ = EVP_MD_CTX_new();
-    work_ = EVP_MD_CTX_new();
-    ready_ = inner_ && outer_ && work_ && EVP_DigestInit_ex(inner_, EVP_sha256(), nullptr) == 1 &&
-             EVP_DigestUpdate(inner_, innerPad, BLOCK_BYTES) == 1 &&
-             EVP_DigestInit_ex(outer_, EVP_sha256(), nullptr) == 1 &&
-             EVP_DigestUpdate(outer_, outerPad, BLOCK_BYTES) == 1;
-    OPENSSL_cleanse(key, sizeof key);
-    OPENSSL_cleanse(innerPad, sizeof innerPad);
-    OPENSSL_cleanse(outerPad, sizeof outerPad);
+    EVP_MAC* hmac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+    mac_ = hmac ? EVP_MAC_CTX_new(hmac) : nullptr;
+    EVP_MAC_free(hmac); // the context holds its own reference
+    char digest[] = "SHA256";
+    const OSSL_PARAM params[] = {
+        OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
+        OSSL_PARAM_construct_end(),
+    };
+    // An empty secret is a key of no bytes, not "no key": the pointer must not be null.
+    static const unsigned char noBytes = 0;
+    const auto* key =
+        secret.empty() ? &noBytes : reinterpret_cast<const unsigned char*>(secret.data());
+    ready_ = mac_ && EVP_MAC_init(mac_, key, secret.size(), params) == 1;
     if (!ready_) {
         clear();
     }
@@ -62,33 +42,38 @@ bool BalanceSigner::setSecret(std::string_view secret) {
 }
 
 BalanceSigner::Tag BalanceSigner::mac(std::string_view message) const {
+    return macOf(message, {});
+}
+
+BalanceSigner::Tag BalanceSigner::sign(std::string_view itemId, int64_t balance) const {
+    // The 0 byte keeps ("ab", 1) and ("a", ...) apart; ids hold no 0 byte.
+    std::array<unsigned char, 9> suffix{};
+    auto bits = static_cast<uint64_t>(balance);
+    for (size_t i = 1; i < suffix.size(); ++i) {
+        suffix[i] = static_cast<unsigned char>((bits >> (8 * (suffix.size() - 1 - i))) & 0xff);
+    }
+    return macOf(itemId,
+                 std::string_view(reinterpret_cast<const char*>(suffix.data()), suffix.size()));
+}
+
+BalanceSigner::Tag BalanceSigner::macOf(std::string_view head, std::string_view tail) const {
     Tag tag{};
     if (!ready_) {
         return tag;
     }
-    unsigned char innerHash[32];
-    unsigned int size = 0;
-    bool ok = EVP_MD_CTX_copy_ex(work_, inner_) == 1 &&
-              EVP_DigestUpdate(work_, message.data(), message.size()) == 1 &&
-              EVP_DigestFinal_ex(work_, innerHash, &size) == 1 &&
-              EVP_MD_CTX_copy_ex(work_, outer_) == 1 &&
-              EVP_DigestUpdate(work_, innerHash, sizeof innerHash) == 1 &&
-              EVP_DigestFinal_ex(work_, tag.data(), &size) == 1;
+    size_t size = 0;
+    // A null key starts the context again with the key it was given.
+    bool ok = EVP_MAC_init(mac_, nullptr, 0, nullptr) == 1 && update(head) && update(tail) &&
+              EVP_MAC_final(mac_, tag.data(), &size, tag.size()) == 1 && size == tag.size();
     if (!ok) {
         tag.fill(0);
     }
     return tag;
 }
 
-BalanceSigner::Tag BalanceSigner::sign(std::string_view itemId, int64_t balance) const {
-    // The 0 byte keeps ("ab", 1) and ("a", ...) apart; ids hold no 0 byte.
-    std::string message(itemId);
-    message.push_back('\0');
-    auto bits = static_cast<uint64_t>(balance);
-    for (int shift = 56; shift >= 0; shift -= 8) {
-        message.push_back(static_cast<char>((bits >> shift) & 0xff));
-    }
-    return mac(message);
+bool BalanceSigner::update(std::string_view bytes) const {
+    return EVP_MAC_update(mac_, reinterpret_cast<const unsigned char*>(bytes.data()),
+                          bytes.size()) == 1;
 }
 
 bool BalanceSigner::verify(std::string_view itemId, int64_t balance, std::string_view tag) const {

@@ -1,14 +1,14 @@
 // The integrity tag on each stored balance: HMAC-SHA256, keyed by the kit's secret, of the item
-// id and the balance, so a balance edited outside the game is noticed. Only the keyed hash
-// states are kept, never the secret itself (and they are wiped on destruction). One thread at a
-// time (the store locks).
+// id and the balance, so a balance edited outside the game is noticed. The secret is handed to
+// OpenSSL's HMAC once and not kept here; OpenSSL's keyed context (which holds its own copy) is
+// wiped when it is freed. One thread at a time (the store locks).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
-typedef struct evp_md_ctx_st EVP_MD_CTX;
+typedef struct evp_mac_ctx_st EVP_MAC_CTX;
 
 namespace economy {
 
@@ -34,10 +34,11 @@ public:
 
 private:
     void clear();
+    // The tag of head followed by tail (sign() passes the balance's bytes apart from the id).
+    Tag macOf(std::string_view head, std::string_view tail) const;
+    bool update(std::string_view bytes) const;
 
-    EVP_MD_CTX* inner_ = nullptr; // SHA-256 after the key ^ ipad block
-    EVP_MD_CTX* outer_ = nullptr; // SHA-256 after the key ^ opad block
-    EVP_MD_CTX* work_ = nullptr;
+    EVP_MAC_CTX* mac_ = nullptr; // keyed; started afresh with the same key for every tag
     bool ready_ = false;
 };
 

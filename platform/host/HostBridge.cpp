@@ -8,6 +8,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scheduler/Scheduler.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
@@ -151,29 +153,18 @@ void HostBridge::send(const std::string& name, const Params& params) {
 }
 
 bool HostBridge::format(const std::string& name, const Params& params, std::string& json) {
-    json.clear();
-    if (!engine::JsonText::isUtf8(name)) {
-        return false;
-    }
-    std::string text = std::string("{\"") + kNameKey + "\":";
-    engine::JsonText::appendQuoted(text, name);
-    text += std::string(",\"") + kParamsKey + "\":{";
-    bool first = true;
+    // Params in the order given; of a key given twice the first value counts, as parse() reads
+    // such a text.
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
     for (const auto& [key, value] : params) {
-        if (!engine::JsonText::isUtf8(key) || !engine::JsonText::isUtf8(value)) {
-            return false;
+        if (!values.contains(key)) {
+            values[key] = value;
         }
-        if (!first) {
-            text += ',';
-        }
-        first = false;
-        engine::JsonText::appendQuoted(text, key);
-        text += ':';
-        engine::JsonText::appendQuoted(text, value);
     }
-    text += "}}";
-    json = std::move(text);
-    return true;
+    nlohmann::ordered_json message = nlohmann::ordered_json::object();
+    message[kNameKey] = name;
+    message[kParamsKey] = std::move(values);
+    return engine::JsonText::write(message, json);
 }
 
 bool HostBridge::parse(const std::string& json, std::string& name, engine::ValueMap& params,

@@ -3,8 +3,11 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
+#include "engine/base/Uuid.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
+
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdint>
@@ -34,19 +37,6 @@ std::string idsPath() {
 
 bool isLowerHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-}
-
-bool isUuidV4(const std::string& id) {
-    if (id.size() != 36) {
-        return false;
-    }
-    for (size_t i = 0; i < id.size(); ++i) {
-        bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? id[i] != '-' : !isLowerHex(id[i])) {
-            return false;
-        }
-    }
-    return id[14] == '4' && (id[19] == '8' || id[19] == '9' || id[19] == 'a' || id[19] == 'b');
 }
 
 bool isRegistrationId(const std::string& id) {
@@ -139,7 +129,8 @@ bool parseRecord(const std::string& text, PushRecord& record, std::string& probl
             return false;
         }
     }
-    if (!isUuidV4(record.userId)) {
+    // Exactly the form makeIds writes.
+    if (!engine::Uuid::isWellFormed(record.userId, {.lowerCaseOnly = true, .randomOnly = true})) {
         problem = "no user id of the expected form";
         return false;
     }
@@ -152,25 +143,15 @@ bool parseRecord(const std::string& text, PushRecord& record, std::string& probl
 
 // False when a tag is not UTF-8: written as it is, it would make the file unreadable.
 bool formatRecord(const PushRecord& record, std::string& text) {
-    std::string json = "{\"userId\":";
-    engine::JsonText::appendQuoted(json, record.userId);
-    json += ",\"registrationId\":";
-    engine::JsonText::appendQuoted(json, record.registrationId);
-    json += ",\"tags\":{";
-    bool first = true;
+    nlohmann::ordered_json tags = nlohmann::ordered_json::object();
     for (const auto& [key, value] : record.tags) {
-        if (!engine::JsonText::isUtf8(key) || !engine::JsonText::isUtf8(value)) {
-            return false;
-        }
-        json += first ? "" : ",";
-        first = false;
-        engine::JsonText::appendQuoted(json, key);
-        json += ':';
-        engine::JsonText::appendQuoted(json, value);
+        tags[key] = value;
     }
-    json += "}}";
-    text = std::move(json);
-    return true;
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    json["userId"] = record.userId;
+    json["registrationId"] = record.registrationId;
+    json["tags"] = std::move(tags);
+    return engine::JsonText::write(json, text);
 }
 
 bool saveRecord(const PushRecord& record) {

@@ -60,6 +60,7 @@ std::vector<AssetCatalogue::LayoutNode> buildLayoutNodes() {
     add("InfoNode.csb", {"notification_panel"}, Kind::NODE);
     add("InfoNode.csb", {"notification_panel", "notify_text"}, Kind::LABEL);
     add("InfoNode.csb", {"notification_panel", "goldenstar"}, Kind::NODE);
+    add("InfoNode.csb", {"notification_panel", "ribbon"}, Kind::NODE); // the text's width
 
     add("hud.csb", {"score"}, Kind::LABEL);
     for (const char* button : {"Gun", "Helmet", "Grenade"}) {
@@ -104,6 +105,10 @@ std::vector<AssetCatalogue::LayoutNode> buildLayoutNodes() {
         add("LEVELS.csb", {"levels_pageview", panel, button}, Kind::BUTTON, true);
         if (district > 1) {
             add("LEVELS.csb", {"levels_pageview", panel, button + "locked"}, Kind::BUTTON, true);
+            add("LEVELS.csb", {"levels_pageview", panel, "arrow_left"}, Kind::BUTTON, true);
+        }
+        if (district < 4) {
+            add("LEVELS.csb", {"levels_pageview", panel, "arrow_right"}, Kind::BUTTON, true);
         }
     }
 
@@ -140,6 +145,8 @@ std::vector<AssetCatalogue::LayoutNode> buildLayoutNodes() {
     add("store.csb", {"backbtn"}, Kind::BUTTON, true);
     add("store.csb", {"earnfreecoinsbtn"}, Kind::BUTTON); // wired, then hidden for good
     add("store.csb", {"store_pageview"}, Kind::PAGE_VIEW);
+    add("store.csb", {"swipe_left"}, Kind::BUTTON, true);
+    add("store.csb", {"swipe_right"}, Kind::BUTTON, true);
     for (const std::string good : {"gun", "grenade", "helmet"}) {
         std::vector<std::string> panel = {"store_pageview", good + "_assets_panel"};
         std::vector<std::string> assets = {"store_pageview", good + "_assets_panel",
@@ -152,6 +159,9 @@ std::vector<AssetCatalogue::LayoutNode> buildLayoutNodes() {
         std::vector<std::string> price = assets;
         price.push_back("price");
         add("store.csb", price, Kind::LABEL);
+        std::vector<std::string> owned = assets;
+        owned.push_back("owned");
+        add("store.csb", owned, Kind::LABEL);
     }
 
     add("earnfreecoins.csb", {"score_text"}, Kind::LABEL);
@@ -166,7 +176,8 @@ std::vector<AssetCatalogue::LabelTexts> buildLabelTexts() {
     std::vector<AssetCatalogue::LabelTexts> labels = {
         {"InfoNode.csb",
          {"notification_panel", "notify_text"},
-         {"LOADING....", "500 COINS AWARDED", "1000 COINS AWARDED"}},
+         {"LOADING....", "500 COINS AWARDED", "1000 COINS AWARDED", "PROGRESS CANNOT BE SAVED",
+          "Not enough coins \u2014 " + DIGITS + " more needed"}},
         {"hud.csb", {"score"}, {DIGITS}},
         {"hud.csb", {"Gun", "count"}, {DIGITS}},
         {"hud.csb", {"Helmet", "count"}, {DIGITS}},
@@ -183,6 +194,9 @@ std::vector<AssetCatalogue::LabelTexts> buildLabelTexts() {
         labels.push_back({"store.csb",
                           {"store_pageview", good + "_assets_panel", good + "_assets", "price"},
                           {"7500", "5000", "2500"}});
+        labels.push_back({"store.csb",
+                          {"store_pageview", good + "_assets_panel", good + "_assets", "owned"},
+                          {"YOU HAVE " + DIGITS}});
     }
     // The unlock message: the next district's name, or the stop just reached (never stop 0).
     AssetCatalogue::LabelTexts awarded{"level completed.csb", {"awarded"}, {}};
@@ -262,8 +276,8 @@ const std::vector<std::string>& AssetCatalogue::particles() {
 
 const std::vector<std::string>& AssetCatalogue::sounds() {
     static const std::vector<std::string> names = {
-        "theme.aac",     "coin.aac",        "smash.aac",       "swoosh.aac",
-        "bike_land.aac", "bike_flight.aac", "vantu_sound.aac", "logosound.aac"};
+        "theme.aac",       "coin.aac",        "smash.aac",     "swoosh.aac",   "bike_land.aac",
+        "bike_flight.aac", "vantu_sound.aac", "logosound.aac", "purchase.aac", "refused.aac"};
     return names;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "host/HostBridge.h"
 #include "host/StaticMethods.h"
+#include "online/GPGSManager.h"
 #include "support/HeadlessTest.h"
 
 #include <memory>
@@ -100,6 +101,12 @@ TEST_F(DesktopHostTest, OpensPagesFromSettingsAndReportsTheReturnOnce) {
     deskHost->onForeground();
     deskHost->onForeground();
     EXPECT_EQ(resumed, 1);
+}
+
+TEST_F(DesktopHostTest, HasNoLeaderboardScreenUnlessASettingGivesOne) {
+    EXPECT_FALSE(GPGSManager::hasLeaderboardScreen()) << "the result panels leave the trophy out";
+    Config::getInstance().set(GPGSManager::kLeaderboardScreenKey, "true");
+    EXPECT_TRUE(GPGSManager::hasLeaderboardScreen()) << "a settings file may bring it back";
 }
 
 TEST_F(DesktopHostTest, VibrationRumblesTheGamepad) {

@@ -4,11 +4,15 @@
 
 ProgramRun::ProgramRun(const std::string& dataDir, const std::string& options,
                        const std::string& before) {
+    // The tests read the program's progress and the game's diagnostic lines: everything is
+    // logged unless the test chooses a level itself.
+    const std::string logLevel =
+        options.find("--log-level") == std::string::npos ? "--log-level debug " : "";
     // The environment is set in the launching shell, so the test process's own stays as it was.
     const std::string command = std::string("export VANTU_ECONOMY_SECRET='") + kEconomySecret +
                                 "' VANTU_TABREL_BASEURL='" + kProfileServer + "'; " + before +
                                 " '" + VV_BINARY_DIR + "/vantu-viror' --data-dir '" + dataDir +
-                                "' " + options + " 2>&1";
+                                "' " + logLevel + options + " 2>&1";
     pipe_ = popen(command.c_str(), "r");
 }
 

@@ -31,7 +31,8 @@ public:
     // calls the real server and each request fails at once with one warning line.
     static constexpr char kProfileServer[] = "http://127.0.0.1:9/";
 
-    // Starts `vantu-viror --data-dir DATADIR OPTIONS`. The options are shell words: a file name
+    // Starts `vantu-viror --data-dir DATADIR OPTIONS`, with `--log-level debug` unless OPTIONS
+    // name a level. The options are shell words: a file name
     // with spaces goes in single quotes. `before` is shell text put just before the program's
     // name: "cd 'DIR' &&" for another working directory, "ulimit -f 64;" for a smaller disk.
     ProgramRun(const std::string& dataDir, const std::string& options,

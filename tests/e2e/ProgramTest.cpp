@@ -1,5 +1,6 @@
 // Starts the real program headless and checks what it prints, writes and returns.
 #include "ProgramFolderTest.h"
+#include "desktop/CommandLine.h"
 #include "engine/render/Image.h"
 
 #include <gtest/gtest.h>
@@ -149,5 +150,24 @@ TEST_F(ProgramTest, TheUserSettingsFileIsReadFromTheConfigFolderTheXdgRulesGive)
     }
     for (const auto& [name, value] : saved) {
         value ? (void)::setenv(name.c_str(), value->c_str(), 1) : (void)::unsetenv(name.c_str());
+    }
+}
+
+// A player's terminal shows warnings and errors only (the default); info brings the program's
+// progress back and debug the game's own diagnostic lines.
+TEST_F(ProgramTest, TheGamesChatterIsDebugOutputAndTheDefaultShowsOnlyWarnings) {
+    EXPECT_EQ(desktop::Options().logLevel, engine::LogLevel::WARN);
+    struct Case {
+        const char* level;
+        bool progress, chatter;
+    };
+    for (const Case c :
+         {Case{"warn", false, false}, Case{"info", true, false}, Case{"debug", true, true}}) {
+        Output result = run(std::string("--log-level ") + c.level +
+                            " --headless --mute --start map:0 --frames 30");
+        EXPECT_EQ(result.status, 0) << result.output;
+        EXPECT_EQ(result.has("running scene: "), c.progress) << c.level << "\n" << result.output;
+        EXPECT_EQ(result.has("NO of BUSTOPS"), c.chatter) << c.level << "\n" << result.output;
+        EXPECT_EQ(result.has("[info]"), c.progress) << c.level << "\n" << result.output;
     }
 }

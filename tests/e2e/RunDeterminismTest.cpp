@@ -26,9 +26,9 @@ uint64_t fnv1a(const std::vector<uint8_t>& bytes) {
 }
 
 // The frame at 900 of the script below, checked by eye: the rider has collected 20 coins and
-// crashed into a barrel after 110 m, under the game-over overlay. Update it only after looking
-// at the new frame the failure names.
-constexpr uint64_t kFrame900Hash = 0xdb8117668b9d6c58ull;
+// crashed into a barrel, under the game-over overlay (its score 110). Update it only after
+// looking at the new frame the failure names.
+constexpr uint64_t kFrame900Hash = 0xb301e1e471c2c269ull;
 
 // Lane changes both ways, jumps on the ground and in flight, a lane change in the air.
 constexpr const char* kSteering = "40 key up\n"

@@ -11,6 +11,7 @@
 //   METHOD <tab> PATH[?QUERY] <tab> user-agent header (or "-" when absent) <tab> body
 // each field percent-encoded so that the line stays one line.
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -110,21 +111,10 @@ std::string percentEncode(const std::string& text) {
     return out;
 }
 
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
+// An answer's text, members in the order given. Option and query values may be any bytes: what
+// is not UTF-8 goes out as U+FFFD.
+std::string jsonText(const nlohmann::ordered_json& answer) {
+    return answer.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 class ProfileServer {
@@ -142,29 +132,30 @@ public:
         });
         server_.Post(R"(/apps/([0-9A-Za-z]+)/user)", [this](const auto& request, auto& response) {
             answer(request, response,
-                   "{\"status\":" + jsonString(options_.status) +
-                       ",\"userId\":" + jsonString(options_.userId) +
-                       ",\"userName\":" + jsonString(options_.userName) + "}");
+                   jsonText({{"status", options_.status},
+                             {"userId", options_.userId},
+                             {"userName", options_.userName}}));
         });
         server_.Post("/apps/user", [this](const auto& request, auto& response) {
-            std::string body = "{\"status\":" + jsonString(options_.status);
+            nlohmann::ordered_json body = {{"status", options_.status}};
             if (options_.sendNewUserId) {
-                body += ",\"newUserId\":" + jsonString(options_.newUserId);
+                body["newUserId"] = options_.newUserId;
             }
-            answer(request, response, body + "}");
+            answer(request, response, jsonText(body));
         });
         server_.Post("/apps/user/login", [this](const auto& request, auto& response) {
-            answer(request, response, "{\"status\":" + jsonString(options_.status) + "}");
+            answer(request, response, jsonText({{"status", options_.status}}));
         });
         server_.Post(R"(/apps/score/([0-9A-Za-z]+))", [this](const auto& request, auto& response) {
-            answer(request, response, "{\"status\":" + jsonString(options_.status) + "}");
+            answer(request, response, jsonText({{"status", options_.status}}));
         });
         server_.Get(R"(/apps/score/([0-9A-Za-z]+))", [this](const auto& request, auto& response) {
             // A leaderboard page carries no "status".
+            const nlohmann::ordered_json score = {{"userName", "rider-1"}, {"score", "120"}};
             answer(request, response,
-                   "{\"offset\":" + jsonString(request.get_param_value("offset")) +
-                       ",\"limit\":" + jsonString(request.get_param_value("limit")) +
-                       ",\"scores\":[{\"userName\":\"rider-1\",\"score\":\"120\"}]}");
+                   jsonText({{"offset", request.get_param_value("offset")},
+                             {"limit", request.get_param_value("limit")},
+                             {"scores", nlohmann::ordered_json::array({score})}}));
         });
 
         const int port =
@@ -222,7 +213,7 @@ private:
         }
         if (options_.fail) {
             response.status = 500;
-            response.set_content("{\"status\":\"error\"}", "application/json");
+            response.set_content(jsonText({{"status", "error"}}), "application/json");
             return;
         }
         if (options_.nonJson) {

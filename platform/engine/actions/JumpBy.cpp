@@ -1,7 +1,5 @@
 #include "engine/actions/JumpBy.h"
 
-#include "engine/scene/Node.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -14,17 +12,10 @@ JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, int jump
 }
 
 bool JumpBy::initWithDuration(float duration, const Vec2& delta, float height, int jumps) {
-    ActionInterval::initWithDuration(duration);
-    delta_ = delta;
+    Tween::initWithDuration(duration, delta);
     height_ = height;
     jumps_ = std::max(0, jumps);
     return true;
-}
-
-void JumpBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    start_ = target->getPosition();
-    previous_ = start_;
 }
 
 void JumpBy::update(float time) {
@@ -34,8 +25,8 @@ void JumpBy::update(float time) {
     // Progress through the current hop, 0..1; the hop's height is the parabola 4h·f·(1−f).
     float hop = std::fmod(time * static_cast<float>(jumps_), 1.0f);
     float lift = height_ * 4 * hop * (1 - hop);
-    start_ += target_->getPosition() - previous_;
-    previous_ = start_ + Vec2(delta_.x * time, delta_.y * time + lift);
+    keepOtherChanges();
+    previous_ = start_ + Vec2(goal_.x * time, goal_.y * time + lift);
     target_->setPosition(previous_);
 }
 

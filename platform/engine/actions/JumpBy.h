@@ -2,28 +2,24 @@
 // Like MoveBy, moves made meanwhile by anything else are kept.
 #pragma once
 
-#include "engine/actions/ActionInterval.h"
-#include "engine/base/Vec2.h"
+#include "engine/actions/Tween.h"
+#include "engine/actions/TweenProperties.h"
 
 namespace engine {
 
-class JumpBy : public ActionInterval {
+class JumpBy : public Tween<PositionProperty, TweenPath::BY> {
 public:
     // duration: seconds; delta and height: design points; jumps: number of hops.
     static JumpBy* create(float duration, const Vec2& delta, float height, int jumps);
     bool initWithDuration(float duration, const Vec2& delta, float height, int jumps);
 
-    void startWithTarget(Node* target) override;
     void update(float time) override;
 
 protected:
     JumpBy() = default;
 
-    Vec2 delta_;
     float height_ = 0;
     int jumps_ = 1;
-    Vec2 start_;
-    Vec2 previous_;
 };
 
 } // namespace engine

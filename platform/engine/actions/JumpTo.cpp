@@ -1,7 +1,5 @@
 #include "engine/actions/JumpTo.h"
 
-#include "engine/scene/Node.h"
-
 namespace engine {
 
 JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int jumps) {
@@ -19,7 +17,7 @@ bool JumpTo::initWithDuration(float duration, const Vec2& position, float height
 void JumpTo::startWithTarget(Node* target) {
     JumpBy::startWithTarget(target);
     // The offset is measured afresh on every run, from wherever the node is then.
-    delta_ = end_ - target->getPosition();
+    goal_ = end_ - target->getPosition();
 }
 
 } // namespace engine

@@ -2,26 +2,18 @@
 // MoveBy, the game setting the position) are kept and added to, not undone.
 #pragma once
 
-#include "engine/actions/ActionInterval.h"
-#include "engine/base/Vec2.h"
+#include "engine/actions/Tween.h"
+#include "engine/actions/TweenProperties.h"
 
 namespace engine {
 
-class MoveBy : public ActionInterval {
+class MoveBy : public Tween<PositionProperty, TweenPath::BY> {
 public:
     // duration: seconds; delta: design points.
     static MoveBy* create(float duration, const Vec2& delta);
-    bool initWithDuration(float duration, const Vec2& delta);
-
-    void startWithTarget(Node* target) override;
-    void update(float time) override;
 
 protected:
     MoveBy() = default;
-
-    Vec2 delta_;
-    Vec2 start_;
-    Vec2 previous_;
 };
 
 } // namespace engine

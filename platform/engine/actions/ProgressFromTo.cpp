@@ -1,9 +1,5 @@
 #include "engine/actions/ProgressFromTo.h"
 
-#include "engine/scene/ProgressBar.h"
-
-#include <cassert>
-
 namespace engine {
 
 ProgressFromTo* ProgressFromTo::create(float duration, float from, float to) {
@@ -13,21 +9,15 @@ ProgressFromTo* ProgressFromTo::create(float duration, float from, float to) {
 }
 
 bool ProgressFromTo::initWithDuration(float duration, float from, float to) {
-    ActionInterval::initWithDuration(duration);
+    Tween::initWithDuration(duration, to);
     from_ = from;
-    to_ = to;
     return true;
 }
 
 void ProgressFromTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    assert(dynamic_cast<ProgressBar*>(target) && "ProgressFromTo: run it on a ProgressBar");
-}
-
-void ProgressFromTo::update(float time) {
-    if (auto* bar = dynamic_cast<ProgressBar*>(target_)) {
-        bar->setPercentage(from_ + (to_ - from_) * time);
-    }
+    // Reading the bar's own value checks the target; the given start then replaces it.
+    Tween::startWithTarget(target);
+    start_ = from_;
 }
 
 } // namespace engine

@@ -2,24 +2,18 @@
 // action starts. ProgressFromTo sets the starting value as well.
 #pragma once
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/Tween.h"
+#include "engine/actions/TweenProperties.h"
 
 namespace engine {
 
-class ProgressTo : public ActionInterval {
+class ProgressTo : public Tween<PercentageProperty, TweenPath::TO> {
 public:
     // duration: seconds; percent: 0..100. The target must be a ProgressBar.
     static ProgressTo* create(float duration, float percent);
-    bool initWithDuration(float duration, float percent);
-
-    void startWithTarget(Node* target) override;
-    void update(float time) override;
 
 protected:
     ProgressTo() = default;
-
-    float to_ = 0;
-    float from_ = 0;
 };
 
 } // namespace engine

@@ -1,24 +1,18 @@
 // Turns a node by an angle over a duration.
 #pragma once
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/Tween.h"
+#include "engine/actions/TweenProperties.h"
 
 namespace engine {
 
-class RotateBy : public ActionInterval {
+class RotateBy : public Tween<RotationProperty, TweenPath::BY> {
 public:
     // duration: seconds; degrees: clockwise (negative turns counter-clockwise).
     static RotateBy* create(float duration, float degrees);
-    bool initWithDuration(float duration, float degrees);
-
-    void startWithTarget(Node* target) override;
-    void update(float time) override;
 
 protected:
     RotateBy() = default;
-
-    float delta_ = 0;
-    float start_ = 0;
 };
 
 } // namespace engine

@@ -1,7 +1,5 @@
 #include "engine/actions/ScaleBy.h"
 
-#include "engine/scene/Node.h"
-
 namespace engine {
 
 ScaleBy* ScaleBy::create(float duration, float factor) {
@@ -16,15 +14,14 @@ ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
 
 bool ScaleBy::initWithDuration(float duration, float factorX, float factorY) {
     ScaleTo::initWithDuration(duration, factorX, factorY);
-    factorX_ = factorX;
-    factorY_ = factorY;
+    factor_ = Vec2(factorX, factorY);
     return true;
 }
 
 void ScaleBy::startWithTarget(Node* target) {
     ScaleTo::startWithTarget(target);
-    endX_ = startX_ * factorX_;
-    endY_ = startY_ * factorY_;
+    // The end is measured afresh on every run, from the scale the node has then.
+    goal_ = Vec2(start_.x * factor_.x, start_.y * factor_.y);
 }
 
 } // namespace engine

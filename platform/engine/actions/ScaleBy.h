@@ -17,7 +17,7 @@ public:
 protected:
     ScaleBy() = default;
 
-    float factorX_ = 1, factorY_ = 1;
+    Vec2 factor_{1, 1};
 };
 
 } // namespace engine

@@ -1,25 +1,20 @@
 // Scales a node to a factor (uniform, or x and y apart) over a duration.
 #pragma once
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/Tween.h"
+#include "engine/actions/TweenProperties.h"
 
 namespace engine {
 
-class ScaleTo : public ActionInterval {
+class ScaleTo : public Tween<ScaleProperty, TweenPath::TO> {
 public:
     // duration: seconds.
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float scaleX, float scaleY);
     bool initWithDuration(float duration, float scaleX, float scaleY);
 
-    void startWithTarget(Node* target) override;
-    void update(float time) override;
-
 protected:
     ScaleTo() = default;
-
-    float endX_ = 1, endY_ = 1;
-    float startX_ = 1, startY_ = 1;
 };
 
 } // namespace engine

@@ -156,36 +156,71 @@ FontCache& fontCache() {
 
 } // namespace
 
-std::shared_ptr<BitmapFont> BitmapFont::parse(std::string_view text, const std::string& name,
-                                              std::string& error) {
-    error.clear();
-    size_t lineNumber = 0;
-    auto fail = [&](size_t line, const std::string& what) {
-        error = name + ":" + std::to_string(line) + ": " + what;
-        return nullptr;
-    };
-    if (text.size() > MAX_FILE_BYTES) {
-        return fail(1, "the file is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
-    }
-    if (startsWith(text, "BMF")) {
-        return fail(1, "a binary BMFont file; export the text format instead");
-    }
-    if (startsWith(text, "\xEF\xBB\xBF")) {
-        text.remove_prefix(3);
-    }
-    if (startsWith(text, "<")) {
-        return fail(1, "an XML BMFont file; export the text format instead");
-    }
+// What parse() keeps while it reads one file's lines.
+struct BitmapFont::ParseState {
+    ParseState(const std::string& fileName, std::string& errorOut)
+        : name(fileName), error(errorOut) {}
 
-    auto font = std::make_shared<BitmapFont>();
+    const std::string& name;
+    std::string& error;
+    size_t lineNumber = 0;
     size_t commonLine = 0;
     std::vector<char> pageSeen;
     long charsDeclared = -1, kerningsDeclared = -1;
     size_t charsLine = 0, kerningsLine = 0;
     long charLines = 0, kerningLines = 0;
+    std::string_view tag; // of the line being read
     std::vector<Field> fields;
     std::string what;
 
+    // The line's whole number under key, within [low, high]; a missing optional key leaves out
+    // untouched. On failure what says why.
+    bool number(std::string_view key, long low, long high, bool required, long& out) {
+        return readInt(fields, tag, key, low, high, required, out, what);
+    }
+    // Sets error to "NAME:LINE: what"; always false.
+    bool fail(size_t line, const std::string& problem) {
+        error = name + ":" + std::to_string(line) + ": " + problem;
+        return false;
+    }
+    // The same, on the line being read, with the problem the field readers left in what.
+    bool fail() { return fail(lineNumber, what); }
+};
+
+std::shared_ptr<BitmapFont> BitmapFont::parse(std::string_view text, const std::string& name,
+                                              std::string& error) {
+    error.clear();
+    ParseState state(name, error);
+    if (!checkTextFormat(text, state)) {
+        return nullptr;
+    }
+    auto font = std::make_shared<BitmapFont>();
+    if (!font->readLines(text, state) || !font->checkCompleteness(state) ||
+        !font->sortGlyphs(state)) {
+        return nullptr;
+    }
+    font->indexAsciiGlyphs();
+    return font;
+}
+
+bool BitmapFont::checkTextFormat(std::string_view& text, ParseState& state) {
+    if (text.size() > MAX_FILE_BYTES) {
+        return state.fail(1,
+                          "the file is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
+    }
+    if (startsWith(text, "BMF")) {
+        return state.fail(1, "a binary BMFont file; export the text format instead");
+    }
+    if (startsWith(text, "\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    if (startsWith(text, "<")) {
+        return state.fail(1, "an XML BMFont file; export the text format instead");
+    }
+    return true;
+}
+
+bool BitmapFont::readLines(std::string_view text, ParseState& state) {
     size_t position = 0;
     while (position < text.size()) {
         size_t end = text.find('\n', position);
@@ -194,7 +229,7 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(std::string_view text, const std::
         }
         std::string_view line = text.substr(position, end - position);
         position = end + 1;
-        ++lineNumber;
+        ++state.lineNumber;
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
@@ -207,178 +242,231 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(std::string_view text, const std::
             ++tagEnd;
         }
         std::string_view tag = line.substr(start, tagEnd - start);
+        state.tag = tag;
         bool known = tag == "info" || tag == "common" || tag == "page" || tag == "chars" ||
                      tag == "char" || tag == "kernings" || tag == "kerning";
         if (!known) {
             continue; // blank lines, and lines of newer tools we do not use
         }
-        if (!splitFields(line.substr(tagEnd), fields, what)) {
-            return fail(lineNumber, what);
+        if (!splitFields(line.substr(tagEnd), state.fields, state.what)) {
+            return state.fail();
         }
         bool needsCommon = tag == "page" || tag == "char";
-        if (needsCommon && commonLine == 0) {
-            return fail(lineNumber, "'" + std::string(tag) + "' comes before the 'common' line");
+        if (needsCommon && state.commonLine == 0) {
+            return state.fail(state.lineNumber,
+                              "'" + std::string(tag) + "' comes before the 'common' line");
         }
-
-        if (tag == "info") {
-            if (const Field* face = findField(fields, "face")) {
-                font->face_ = std::string(face->value);
-            }
-            long size = 0;
-            if (!readInt(fields, tag, "size", -MAX_COORDINATE, MAX_COORDINATE, false, size, what)) {
-                return fail(lineNumber, what);
-            }
-            font->size_ = static_cast<int>(size);
-        } else if (tag == "common") {
-            if (commonLine != 0) {
-                return fail(lineNumber, "a second 'common' line (the first is line " +
-                                            std::to_string(commonLine) + ")");
-            }
-            commonLine = lineNumber;
-            long lineHeight = 0, pages = 0, unused = 0;
-            if (!readInt(fields, tag, "lineHeight", 1, MAX_COORDINATE, true, lineHeight, what) ||
-                !readInt(fields, tag, "pages", 1, MAX_PAGES, true, pages, what) ||
-                !readInt(fields, tag, "scaleW", 1, MAX_COORDINATE, false, unused, what) ||
-                !readInt(fields, tag, "scaleH", 1, MAX_COORDINATE, false, unused, what)) {
-                return fail(lineNumber, what);
-            }
-            long base = lineHeight;
-            if (!readInt(fields, tag, "base", 0, MAX_COORDINATE, false, base, what)) {
-                return fail(lineNumber, what);
-            }
-            font->lineHeight_ = static_cast<float>(lineHeight);
-            font->base_ = static_cast<float>(base);
-            font->pageFiles_.assign(static_cast<size_t>(pages), std::string());
-            font->pagePaths_.assign(static_cast<size_t>(pages), std::string());
-            pageSeen.assign(static_cast<size_t>(pages), 0);
-        } else if (tag == "page") {
-            long id = 0;
-            long last = static_cast<long>(pageSeen.size()) - 1;
-            if (!readInt(fields, tag, "id", 0, last, true, id, what)) {
-                return fail(lineNumber, what + "; the 'common' line declares " +
-                                            std::to_string(pageSeen.size()) + " page(s)");
-            }
-            if (pageSeen[static_cast<size_t>(id)]) {
-                return fail(lineNumber, "page id=" + std::to_string(id) + " is given twice");
-            }
-            const Field* file = findField(fields, "file");
-            if (!file || file->value.empty()) {
-                return fail(lineNumber, "'page' has no 'file'");
-            }
-            pageSeen[static_cast<size_t>(id)] = 1;
-            font->pageFiles_[static_cast<size_t>(id)] = std::string(file->value);
-        } else if (tag == "chars" || tag == "kernings") {
-            bool chars = tag == "chars";
-            long& declared = chars ? charsDeclared : kerningsDeclared;
-            if (declared >= 0) {
-                return fail(lineNumber, "a second '" + std::string(tag) + "' line");
-            }
-            long count = 0;
-            long limit = chars ? MAX_GLYPHS : MAX_KERNINGS;
-            if (!readInt(fields, tag, "count", 0, limit, true, count, what)) {
-                return fail(lineNumber, what);
-            }
-            declared = count;
-            (chars ? charsLine : kerningsLine) = lineNumber;
-            if (chars) {
-                font->glyphs_.reserve(static_cast<size_t>(count));
-                font->glyphLines_.reserve(static_cast<size_t>(count));
-            } else {
-                font->kernings_.reserve(static_cast<size_t>(count));
-            }
-        } else if (tag == "char") {
-            if (++charLines > MAX_GLYPHS) {
-                return fail(lineNumber, "more than " + std::to_string(MAX_GLYPHS) + " glyphs");
-            }
-            long id = 0, x = 0, y = 0, width = 0, height = 0, xOffset = 0, yOffset = 0;
-            long xAdvance = 0, page = 0;
-            long lastPage = static_cast<long>(pageSeen.size()) - 1;
-            const long m = MAX_COORDINATE;
-            if (!readInt(fields, tag, "id", -1, MAX_CODE_POINT, true, id, what) ||
-                !readInt(fields, tag, "x", 0, m, true, x, what) ||
-                !readInt(fields, tag, "y", 0, m, true, y, what) ||
-                !readInt(fields, tag, "width", 0, m, true, width, what) ||
-                !readInt(fields, tag, "height", 0, m, true, height, what) ||
-                !readInt(fields, tag, "xoffset", -m, m, true, xOffset, what) ||
-                !readInt(fields, tag, "yoffset", -m, m, true, yOffset, what) ||
-                !readInt(fields, tag, "xadvance", 0, m, true, xAdvance, what) ||
-                !readInt(fields, tag, "page", 0, lastPage, false, page, what)) {
-                return fail(lineNumber, what);
-            }
-            if (id < 0) {
-                continue; // the tool's stand-in for missing glyphs; we skip those instead
-            }
-            Glyph glyph;
-            glyph.id = static_cast<uint32_t>(id);
-            glyph.rect = Rect(static_cast<float>(x), static_cast<float>(y),
-                              static_cast<float>(width), static_cast<float>(height));
-            glyph.xOffset = static_cast<float>(xOffset);
-            glyph.yOffset = static_cast<float>(yOffset);
-            glyph.xAdvance = static_cast<float>(xAdvance);
-            glyph.page = static_cast<int>(page);
-            font->glyphs_.push_back(glyph);
-            font->glyphLines_.push_back(static_cast<int>(lineNumber));
-        } else if (tag == "kerning") {
-            if (++kerningLines > MAX_KERNINGS) {
-                return fail(lineNumber,
-                            "more than " + std::to_string(MAX_KERNINGS) + " kerning pairs");
-            }
-            long first = 0, second = 0, amount = 0;
-            if (!readInt(fields, tag, "first", 0, MAX_CODE_POINT, true, first, what) ||
-                !readInt(fields, tag, "second", 0, MAX_CODE_POINT, true, second, what) ||
-                !readInt(fields, tag, "amount", -MAX_COORDINATE, MAX_COORDINATE, true, amount,
-                         what)) {
-                return fail(lineNumber, what);
-            }
-            uint64_t key = static_cast<uint64_t>(first) << 32 | static_cast<uint64_t>(second);
-            font->kernings_[key] = static_cast<float>(amount);
+        if (!readLine(state)) {
+            return false;
         }
     }
+    return true;
+}
 
-    if (commonLine == 0) {
-        return fail(std::max<size_t>(lineNumber, 1),
-                    "no 'common' line; is this a BMFont text file?");
+bool BitmapFont::readLine(ParseState& state) {
+    const std::string_view tag = state.tag;
+    if (tag == "info") {
+        return readInfo(state);
     }
+    if (tag == "common") {
+        return readCommon(state);
+    }
+    if (tag == "page") {
+        return readPage(state);
+    }
+    if (tag == "chars" || tag == "kernings") {
+        return readCount(state);
+    }
+    if (tag == "char") {
+        return readChar(state);
+    }
+    return readKerning(state);
+}
+
+bool BitmapFont::readInfo(ParseState& state) {
+    if (const Field* face = findField(state.fields, "face")) {
+        face_ = std::string(face->value);
+    }
+    long size = 0;
+    if (!state.number("size", -MAX_COORDINATE, MAX_COORDINATE, false, size)) {
+        return state.fail();
+    }
+    size_ = static_cast<int>(size);
+    return true;
+}
+
+bool BitmapFont::readCommon(ParseState& state) {
+    if (state.commonLine != 0) {
+        return state.fail(state.lineNumber, "a second 'common' line (the first is line " +
+                                                std::to_string(state.commonLine) + ")");
+    }
+    state.commonLine = state.lineNumber;
+    long lineHeight = 0, pages = 0, unused = 0;
+    if (!state.number("lineHeight", 1, MAX_COORDINATE, true, lineHeight) ||
+        !state.number("pages", 1, MAX_PAGES, true, pages) ||
+        !state.number("scaleW", 1, MAX_COORDINATE, false, unused) ||
+        !state.number("scaleH", 1, MAX_COORDINATE, false, unused)) {
+        return state.fail();
+    }
+    long base = lineHeight;
+    if (!state.number("base", 0, MAX_COORDINATE, false, base)) {
+        return state.fail();
+    }
+    lineHeight_ = static_cast<float>(lineHeight);
+    base_ = static_cast<float>(base);
+    pageFiles_.assign(static_cast<size_t>(pages), std::string());
+    pagePaths_.assign(static_cast<size_t>(pages), std::string());
+    state.pageSeen.assign(static_cast<size_t>(pages), 0);
+    return true;
+}
+
+bool BitmapFont::readPage(ParseState& state) {
+    std::vector<char>& pageSeen = state.pageSeen;
+    long id = 0;
+    long last = static_cast<long>(pageSeen.size()) - 1;
+    if (!state.number("id", 0, last, true, id)) {
+        return state.fail(state.lineNumber, state.what + "; the 'common' line declares " +
+                                                std::to_string(pageSeen.size()) + " page(s)");
+    }
+    if (pageSeen[static_cast<size_t>(id)]) {
+        return state.fail(state.lineNumber, "page id=" + std::to_string(id) + " is given twice");
+    }
+    const Field* file = findField(state.fields, "file");
+    if (!file || file->value.empty()) {
+        return state.fail(state.lineNumber, "'page' has no 'file'");
+    }
+    pageSeen[static_cast<size_t>(id)] = 1;
+    pageFiles_[static_cast<size_t>(id)] = std::string(file->value);
+    return true;
+}
+
+bool BitmapFont::readCount(ParseState& state) {
+    bool chars = state.tag == "chars";
+    long& declared = chars ? state.charsDeclared : state.kerningsDeclared;
+    if (declared >= 0) {
+        return state.fail(state.lineNumber, "a second '" + std::string(state.tag) + "' line");
+    }
+    long count = 0;
+    long limit = chars ? MAX_GLYPHS : MAX_KERNINGS;
+    if (!state.number("count", 0, limit, true, count)) {
+        return state.fail();
+    }
+    declared = count;
+    (chars ? state.charsLine : state.kerningsLine) = state.lineNumber;
+    if (chars) {
+        glyphs_.reserve(static_cast<size_t>(count));
+        glyphLines_.reserve(static_cast<size_t>(count));
+    } else {
+        kernings_.reserve(static_cast<size_t>(count));
+    }
+    return true;
+}
+
+bool BitmapFont::readChar(ParseState& state) {
+    if (++state.charLines > MAX_GLYPHS) {
+        return state.fail(state.lineNumber, "more than " + std::to_string(MAX_GLYPHS) + " glyphs");
+    }
+    long id = 0, x = 0, y = 0, width = 0, height = 0, xOffset = 0, yOffset = 0;
+    long xAdvance = 0, page = 0;
+    long lastPage = static_cast<long>(state.pageSeen.size()) - 1;
+    const long m = MAX_COORDINATE;
+    if (!state.number("id", -1, MAX_CODE_POINT, true, id) || !state.number("x", 0, m, true, x) ||
+        !state.number("y", 0, m, true, y) || !state.number("width", 0, m, true, width) ||
+        !state.number("height", 0, m, true, height) ||
+        !state.number("xoffset", -m, m, true, xOffset) ||
+        !state.number("yoffset", -m, m, true, yOffset) ||
+        !state.number("xadvance", 0, m, true, xAdvance) ||
+        !state.number("page", 0, lastPage, false, page)) {
+        return state.fail();
+    }
+    if (id < 0) {
+        return true; // the tool's stand-in for missing glyphs; we skip those instead
+    }
+    Glyph glyph;
+    glyph.id = static_cast<uint32_t>(id);
+    glyph.rect = Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+                      static_cast<float>(height));
+    glyph.xOffset = static_cast<float>(xOffset);
+    glyph.yOffset = static_cast<float>(yOffset);
+    glyph.xAdvance = static_cast<float>(xAdvance);
+    glyph.page = static_cast<int>(page);
+    glyphs_.push_back(glyph);
+    glyphLines_.push_back(static_cast<int>(state.lineNumber));
+    return true;
+}
+
+bool BitmapFont::readKerning(ParseState& state) {
+    if (++state.kerningLines > MAX_KERNINGS) {
+        return state.fail(state.lineNumber,
+                          "more than " + std::to_string(MAX_KERNINGS) + " kerning pairs");
+    }
+    long first = 0, second = 0, amount = 0;
+    if (!state.number("first", 0, MAX_CODE_POINT, true, first) ||
+        !state.number("second", 0, MAX_CODE_POINT, true, second) ||
+        !state.number("amount", -MAX_COORDINATE, MAX_COORDINATE, true, amount)) {
+        return state.fail();
+    }
+    uint64_t key = static_cast<uint64_t>(first) << 32 | static_cast<uint64_t>(second);
+    kernings_[key] = static_cast<float>(amount);
+    return true;
+}
+
+bool BitmapFont::checkCompleteness(ParseState& state) const {
+    if (state.commonLine == 0) {
+        return state.fail(std::max<size_t>(state.lineNumber, 1),
+                          "no 'common' line; is this a BMFont text file?");
+    }
+    const std::vector<char>& pageSeen = state.pageSeen;
     for (size_t page = 0; page < pageSeen.size(); ++page) {
         if (!pageSeen[page]) {
-            return fail(commonLine, "page " + std::to_string(page) + " of " +
-                                        std::to_string(pageSeen.size()) + " has no 'page' line");
+            return state.fail(state.commonLine, "page " + std::to_string(page) + " of " +
+                                                    std::to_string(pageSeen.size()) +
+                                                    " has no 'page' line");
         }
     }
     // A count that disagrees with the lines means a cut or spliced file.
-    if (charsDeclared >= 0 && charLines != charsDeclared) {
-        return fail(charsLine, "'chars count=" + std::to_string(charsDeclared) + "' but " +
-                                   std::to_string(charLines) + " 'char' lines follow");
+    if (state.charsDeclared >= 0 && state.charLines != state.charsDeclared) {
+        return state.fail(state.charsLine, "'chars count=" + std::to_string(state.charsDeclared) +
+                                               "' but " + std::to_string(state.charLines) +
+                                               " 'char' lines follow");
     }
-    if (kerningsDeclared >= 0 && kerningLines != kerningsDeclared) {
-        return fail(kerningsLine, "'kernings count=" + std::to_string(kerningsDeclared) + "' but " +
-                                      std::to_string(kerningLines) + " 'kerning' lines follow");
+    if (state.kerningsDeclared >= 0 && state.kerningLines != state.kerningsDeclared) {
+        return state.fail(state.kerningsLine,
+                          "'kernings count=" + std::to_string(state.kerningsDeclared) + "' but " +
+                              std::to_string(state.kerningLines) + " 'kerning' lines follow");
     }
+    return true;
+}
 
+bool BitmapFont::sortGlyphs(ParseState& state) {
     // Sort glyphs by id, keeping each one's line beside it.
-    std::vector<size_t> order(font->glyphs_.size());
+    std::vector<size_t> order(glyphs_.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return font->glyphs_[a].id < font->glyphs_[b].id; });
+                     [&](size_t a, size_t b) { return glyphs_[a].id < glyphs_[b].id; });
     std::vector<Glyph> glyphs;
     std::vector<int> lines;
     glyphs.reserve(order.size());
     lines.reserve(order.size());
     for (size_t index : order) {
-        if (!glyphs.empty() && glyphs.back().id == font->glyphs_[index].id) {
-            return fail(static_cast<size_t>(font->glyphLines_[index]),
-                        "char id=" + std::to_string(glyphs.back().id) +
-                            " is given twice (first on line " + std::to_string(lines.back()) + ")");
+        if (!glyphs.empty() && glyphs.back().id == glyphs_[index].id) {
+            return state.fail(static_cast<size_t>(glyphLines_[index]),
+                              "char id=" + std::to_string(glyphs.back().id) +
+                                  " is given twice (first on line " + std::to_string(lines.back()) +
+                                  ")");
         }
-        glyphs.push_back(font->glyphs_[index]);
-        lines.push_back(font->glyphLines_[index]);
+        glyphs.push_back(glyphs_[index]);
+        lines.push_back(glyphLines_[index]);
     }
-    font->glyphs_ = std::move(glyphs);
-    font->glyphLines_ = std::move(lines);
-    for (size_t i = 0; i < font->glyphs_.size() && font->glyphs_[i].id < 128; ++i) {
-        font->asciiIndex_[font->glyphs_[i].id] = static_cast<int32_t>(i + 1);
+    glyphs_ = std::move(glyphs);
+    glyphLines_ = std::move(lines);
+    return true;
+}
+
+void BitmapFont::indexAsciiGlyphs() {
+    for (size_t i = 0; i < glyphs_.size() && glyphs_[i].id < 128; ++i) {
+        asciiIndex_[glyphs_[i].id] = static_cast<int32_t>(i + 1);
     }
-    return font;
 }
 
 bool BitmapFont::loadPages(const std::string& fntPath, std::string& error) {

@@ -76,6 +76,28 @@ public:
     Texture2D* getPageTexture(int page) const;
 
 private:
+    struct ParseState;
+
+    // The steps of parse(), in their order; each returns false with the error set.
+    // Refuses what is not BMFont text (too large, binary, XML) and skips a UTF-8 byte order mark.
+    static bool checkTextFormat(std::string_view& text, ParseState& state);
+    bool readLines(std::string_view text, ParseState& state);
+    // One known line, its tag and fields split: info, common, page, chars or kernings, char,
+    // kerning.
+    bool readLine(ParseState& state);
+    bool readInfo(ParseState& state);
+    bool readCommon(ParseState& state);
+    bool readPage(ParseState& state);
+    // chars or kernings: the count declared.
+    bool readCount(ParseState& state);
+    bool readChar(ParseState& state);
+    bool readKerning(ParseState& state);
+    // A common line, every page named, the declared counts met.
+    bool checkCompleteness(ParseState& state) const;
+    // Sorts the glyphs by id; a glyph given twice fails.
+    bool sortGlyphs(ParseState& state);
+    void indexAsciiGlyphs();
+
     bool loadPages(const std::string& fntPath, std::string& error);
 
     std::string face_;

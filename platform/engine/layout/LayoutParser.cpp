@@ -1,20 +1,27 @@
 #include "engine/layout/LayoutParser.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-#include <rapidjson/reader.h>
+#include "engine/base/JsonText.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
-using Json = rapidjson::Value;
+// Objects keep their members in the file's order, so errors are found in the order they are
+// written.
+using Json = nlohmann::ordered_json;
 using Description = LayoutData::NodeDescription;
 using NodeType = LayoutData::NodeType;
 
@@ -113,9 +120,47 @@ int findNodeKey(std::string_view name) {
     return -1;
 }
 
-std::string_view view(const Json& value) {
-    return {value.GetString(), value.GetStringLength()};
+const std::string& text(const Json& value) {
+    return value.get_ref<const std::string&>();
 }
+
+// An int of the file: an integer that fits (a number with a fraction or an exponent never is).
+bool isInt(const Json& value) {
+    if (value.is_number_unsigned()) {
+        return value.get<uint64_t>() <= INT32_MAX;
+    }
+    if (value.is_number_integer()) {
+        const auto number = value.get<int64_t>();
+        return number >= INT32_MIN && number <= INT32_MAX;
+    }
+    return false;
+}
+
+int asInt(const Json& value) {
+    return static_cast<int>(value.get<int64_t>());
+}
+
+double asDouble(const Json& value) {
+    return value.get<double>();
+}
+
+// The member's value, or null; of a key given twice the first.
+const Json* findMember(const Json& object, std::string_view name) {
+    for (const auto& [key, value] : object.get_ref<const Json::object_t&>()) {
+        if (key == name) {
+            return &value;
+        }
+    }
+    return nullptr;
+}
+
+// Where an object of the document repeats a key: the reader keeps the first member of a name
+// and notes the first repeat, so the checks still meet it where the file has it.
+struct Repeat {
+    size_t before; // members of other names that come before it
+    std::string key;
+};
+using Repeats = std::unordered_map<const Json::object_t*, Repeat>;
 
 // The first child of the name, as getChildByName finds it.
 const Description* findChild(const Description& parent, const std::string& name) {
@@ -130,7 +175,7 @@ const Description* findChild(const Description& parent, const std::string& name)
 // Walks the document, keeping the JSON pointer of the value in hand for error lines.
 class DocumentReader {
 public:
-    explicit DocumentReader(std::string& error) : error_(error) {}
+    DocumentReader(const Repeats& repeats, std::string& error) : repeats_(repeats), error_(error) {}
 
     bool document(const Json& json, LayoutData& out);
 
@@ -168,29 +213,48 @@ private:
         return false;
     }
 
+    // Calls visit(key, value) for each member in the file's order; fails at a repeated key.
+    template <class Visit> bool eachMember(const Json& object, Visit visit) {
+        const auto& members = object.get_ref<const Json::object_t&>();
+        auto repeat = repeats_.find(&members);
+        size_t index = 0;
+        for (auto it = members.begin();; ++it, ++index) {
+            if (repeat != repeats_.end() && repeat->second.before == index) {
+                Step step(*this, repeat->second.key);
+                return fail("the key appears twice");
+            }
+            if (it == members.end()) {
+                return true;
+            }
+            if (!visit(it->first, it->second)) {
+                return false;
+            }
+        }
+    }
+
     bool number(const Json& json, float& out) {
-        if (!json.IsNumber() || !std::isfinite(json.GetDouble()) ||
-            std::fabs(json.GetDouble()) > MAX_MAGNITUDE) {
+        if (!json.is_number() || !std::isfinite(asDouble(json)) ||
+            std::fabs(asDouble(json)) > MAX_MAGNITUDE) {
             return fail("expected a number (at most 1e9 in size)");
         }
-        out = static_cast<float>(json.GetDouble());
+        out = static_cast<float>(asDouble(json));
         return true;
     }
 
     bool numberIn(const Json& json, float& out, float low, float high, const char* expected) {
-        if (!json.IsNumber() || !std::isfinite(json.GetDouble()) || json.GetDouble() < low ||
-            json.GetDouble() > high) {
+        if (!json.is_number() || !std::isfinite(asDouble(json)) || asDouble(json) < low ||
+            asDouble(json) > high) {
             return fail(expected);
         }
-        out = static_cast<float>(json.GetDouble());
+        out = static_cast<float>(asDouble(json));
         return true;
     }
 
     bool integer(const Json& json, int& out, int low, int high, const char* expected) {
-        if (!json.IsInt() || json.GetInt() < low || json.GetInt() > high) {
+        if (!isInt(json) || asInt(json) < low || asInt(json) > high) {
             return fail(expected);
         }
-        out = json.GetInt();
+        out = asInt(json);
         return true;
     }
 
@@ -204,18 +268,17 @@ private:
     }
 
     bool pair(const Json& json, float& a, float& b, const char* expected) {
-        if (!json.IsArray() || json.Size() != 2) {
+        if (!json.is_array() || json.size() != 2) {
             return fail(expected);
         }
-        for (rapidjson::SizeType i = 0; i < 2; ++i) {
-            const Json& item = json[i];
-            if (!item.IsNumber() || !std::isfinite(item.GetDouble()) ||
-                std::fabs(item.GetDouble()) > MAX_MAGNITUDE) {
+        for (const Json& item : json) {
+            if (!item.is_number() || !std::isfinite(asDouble(item)) ||
+                std::fabs(asDouble(item)) > MAX_MAGNITUDE) {
                 return fail(expected);
             }
         }
-        a = static_cast<float>(json[0].GetDouble());
-        b = static_cast<float>(json[1].GetDouble());
+        a = static_cast<float>(asDouble(json[0]));
+        b = static_cast<float>(asDouble(json[1]));
         return true;
     }
 
@@ -244,7 +307,7 @@ private:
     }
 
     bool scale(const Json& json, Vec2& out) {
-        if (json.IsNumber()) {
+        if (json.is_number()) {
             float both = 0;
             if (!number(json, both)) {
                 return false;
@@ -256,60 +319,47 @@ private:
     }
 
     bool colour(const Json& json, Color3B& out) {
-        if (!json.IsArray() || json.Size() != 3) {
+        if (!json.is_array() || json.size() != 3) {
             return fail("expected [r, g, b], three integers from 0 to 255");
         }
         uint8_t rgb[3] = {};
-        for (rapidjson::SizeType i = 0; i < 3; ++i) {
-            if (!json[i].IsInt() || json[i].GetInt() < 0 || json[i].GetInt() > 255) {
+        for (size_t i = 0; i < 3; ++i) {
+            if (!isInt(json[i]) || asInt(json[i]) < 0 || asInt(json[i]) > 255) {
                 return fail("expected [r, g, b], three integers from 0 to 255");
             }
-            rgb[i] = static_cast<uint8_t>(json[i].GetInt());
+            rgb[i] = static_cast<uint8_t>(asInt(json[i]));
         }
         out = Color3B{rgb[0], rgb[1], rgb[2]};
         return true;
     }
 
     bool string(const Json& json, std::string& out) {
-        if (!json.IsString()) {
+        if (!json.is_string()) {
             return fail("expected a string");
         }
-        out.assign(json.GetString(), json.GetStringLength());
+        out = text(json);
         return true;
     }
 
     bool boolean(const Json& json, bool& out) {
-        if (!json.IsBool()) {
+        if (!json.is_boolean()) {
             return fail("expected true or false");
         }
-        out = json.GetBool();
+        out = json.get<bool>();
         return true;
     }
 
     // Rejects members not in the list and members given twice.
     bool onlyKeys(const Json& object, std::initializer_list<const char*> keys) {
-        uint64_t seen = 0;
-        for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
-            std::string_view name = view(it->name);
-            int index = 0;
-            bool known = false;
+        return eachMember(object, [&](const std::string& name, const Json&) {
             for (const char* key : keys) {
                 if (name == key) {
-                    known = true;
-                    break;
+                    return true;
                 }
-                ++index;
             }
-            Step step(*this, std::string(name));
-            if (!known) {
-                return fail("unknown key");
-            }
-            if (seen & (uint64_t{1} << index)) {
-                return fail("the key appears twice");
-            }
-            seen |= uint64_t{1} << index;
-        }
-        return true;
+            Step step(*this, name);
+            return fail("unknown key");
+        });
     }
 
     bool node(const Json& json, Description& out, int depth, bool isRoot);
@@ -318,75 +368,75 @@ private:
     bool track(const Json& json, const LayoutData& data, LayoutData::Track& out);
     bool keyframeValue(const Json& json, LayoutData::Property property, LayoutData::Keyframe& out);
 
+    const Repeats& repeats_;
     std::string& error_;
     std::vector<std::string> where_;
 };
 
 bool DocumentReader::document(const Json& json, LayoutData& out) {
-    if (!json.IsObject()) {
+    if (!json.is_object()) {
         return fail("expected an object with \"format\", \"version\" and \"root\"");
     }
     if (!onlyKeys(json, {"format", "version", "root", "timeline"})) {
         return false;
     }
-    auto format = json.FindMember("format");
-    if (format == json.MemberEnd()) {
+    const Json* format = findMember(json, "format");
+    if (!format) {
         return fail("missing \"format\": \"vantu-layout\"");
     }
     {
         Step step(*this, "format");
-        if (!format->value.IsString() || view(format->value) != "vantu-layout") {
+        if (!format->is_string() || text(*format) != "vantu-layout") {
             return fail("expected \"vantu-layout\"");
         }
     }
-    auto version = json.FindMember("version");
-    if (version == json.MemberEnd()) {
+    const Json* version = findMember(json, "version");
+    if (!version) {
         return fail("missing \"version\": 1");
     }
     {
         Step step(*this, "version");
-        if (!version->value.IsInt() || version->value.GetInt() != 1) {
+        if (!isInt(*version) || asInt(*version) != 1) {
             return fail("expected 1, the only version there is");
         }
     }
-    auto root = json.FindMember("root");
-    if (root == json.MemberEnd()) {
+    const Json* root = findMember(json, "root");
+    if (!root) {
         return fail("missing \"root\"");
     }
     {
         Step step(*this, "root");
-        if (!node(root->value, out.root, 1, true)) {
+        if (!node(*root, out.root, 1, true)) {
             return false;
         }
     }
-    auto timelineMember = json.FindMember("timeline");
-    if (timelineMember != json.MemberEnd()) {
+    if (const Json* timelineMember = findMember(json, "timeline")) {
         Step step(*this, "timeline");
-        return timeline(timelineMember->value, out);
+        return timeline(*timelineMember, out);
     }
     return true;
 }
 
 bool DocumentReader::node(const Json& json, Description& out, int depth, bool isRoot) {
-    if (!json.IsObject()) {
+    if (!json.is_object()) {
         return fail("expected a node (an object with a \"type\")");
     }
     if (depth > LayoutParser::MAX_NODE_DEPTH) {
         return fail("nodes nest deeper than 64");
     }
-    auto typeMember = json.FindMember("type");
-    if (typeMember == json.MemberEnd()) {
+    const Json* typeMember = findMember(json, "type");
+    if (!typeMember) {
         return fail("missing \"type\"");
     }
     const TypeInfo* info = nullptr;
     {
         Step step(*this, "type");
-        if (!typeMember->value.IsString()) {
+        if (!typeMember->is_string()) {
             return fail("expected a string");
         }
-        info = findType(view(typeMember->value));
+        info = findType(text(*typeMember));
         if (!info) {
-            return fail("unknown type \"" + std::string(view(typeMember->value)) +
+            return fail("unknown type \"" + text(*typeMember) +
                         "\" (Node, Sprite, Button, Text, TextBMFont, PageView, Panel or "
                         "ProgressBar)");
         }
@@ -398,20 +448,17 @@ bool DocumentReader::node(const Json& json, Description& out, int depth, bool is
 
     const uint64_t allowed = COMMON_KEYS | info->keys;
     uint64_t seen = 0;
-    for (auto it = json.MemberBegin(); it != json.MemberEnd(); ++it) {
-        std::string_view name = view(it->name);
+    const bool membersRead = eachMember(json, [&](const std::string& name, const Json& value) {
         int key = findNodeKey(name);
-        Step step(*this, std::string(name));
+        Step step(*this, name);
         if (key < 0 || !(allowed & bit(static_cast<NodeKey>(key)))) {
             return fail(std::string("unknown key for a ") + info->name);
         }
-        if (seen & bit(static_cast<NodeKey>(key))) {
-            return fail("the key appears twice");
-        }
         seen |= bit(static_cast<NodeKey>(key));
-        if (!nodeMember(static_cast<NodeKey>(key), it->value, out, depth)) {
-            return false;
-        }
+        return nodeMember(static_cast<NodeKey>(key), value, out, depth);
+    });
+    if (!membersRead) {
+        return false;
     }
 
     if (out.type == NodeType::SPRITE && (seen & bit(K_IMAGE)) && (seen & bit(K_FRAME))) {
@@ -467,11 +514,11 @@ bool DocumentReader::nodeMember(NodeKey key, const Json& json, Description& out,
     case K_TAG:
         return integer(json, out.tag.emplace(), INT32_MIN, INT32_MAX, "expected an integer");
     case K_CHILDREN: {
-        if (!json.IsArray()) {
+        if (!json.is_array()) {
             return fail("expected an array of nodes");
         }
-        out.children.resize(json.Size());
-        for (rapidjson::SizeType i = 0; i < json.Size(); ++i) {
+        out.children.resize(json.size());
+        for (size_t i = 0; i < json.size(); ++i) {
             Step step(*this, i);
             if (!node(json[i], out.children[i], depth + 1, false)) {
                 return false;
@@ -554,43 +601,43 @@ bool DocumentReader::nodeMember(NodeKey key, const Json& json, Description& out,
 }
 
 bool DocumentReader::timeline(const Json& json, LayoutData& out) {
-    if (!json.IsObject()) {
+    if (!json.is_object()) {
         return fail("expected an object with \"duration\"");
     }
     if (!onlyKeys(json, {"duration", "fps", "tracks"})) {
         return false;
     }
-    auto duration = json.FindMember("duration");
-    if (duration == json.MemberEnd()) {
+    const Json* duration = findMember(json, "duration");
+    if (!duration) {
         return fail("missing \"duration\" (the last frame)");
     }
     {
         Step step(*this, "duration");
-        if (!integer(duration->value, out.duration, 0, 1000000,
+        if (!integer(*duration, out.duration, 0, 1000000,
                      "expected an integer from 0 to 1000000 (frames)")) {
             return false;
         }
     }
-    if (auto fps = json.FindMember("fps"); fps != json.MemberEnd()) {
+    if (const Json* fps = findMember(json, "fps")) {
         Step step(*this, "fps");
-        if (!numberIn(fps->value, out.fps, 1, 1000, "expected a number from 1 to 1000")) {
+        if (!numberIn(*fps, out.fps, 1, 1000, "expected a number from 1 to 1000")) {
             return false;
         }
     }
-    auto tracks = json.FindMember("tracks");
-    if (tracks == json.MemberEnd()) {
+    const Json* tracks = findMember(json, "tracks");
+    if (!tracks) {
         return true;
     }
     Step step(*this, "tracks");
-    if (!tracks->value.IsArray()) {
+    if (!tracks->is_array()) {
         return fail("expected an array of tracks");
     }
     std::set<std::pair<std::string, int>> animated; // node path and property
-    out.tracks.resize(tracks->value.Size());
-    for (rapidjson::SizeType i = 0; i < tracks->value.Size(); ++i) {
+    out.tracks.resize(tracks->size());
+    for (size_t i = 0; i < tracks->size(); ++i) {
         Step index(*this, i);
         LayoutData::Track& entry = out.tracks[i];
-        if (!track(tracks->value[i], out, entry)) {
+        if (!track((*tracks)[i], out, entry)) {
             return false;
         }
         if (!animated.emplace(entry.node, static_cast<int>(entry.property)).second) {
@@ -602,19 +649,19 @@ bool DocumentReader::timeline(const Json& json, LayoutData& out) {
 }
 
 bool DocumentReader::track(const Json& json, const LayoutData& data, LayoutData::Track& out) {
-    if (!json.IsObject()) {
+    if (!json.is_object()) {
         return fail("expected a track (\"node\", \"property\", \"keyframes\")");
     }
     if (!onlyKeys(json, {"node", "property", "keyframes"})) {
         return false;
     }
-    auto path = json.FindMember("node");
-    if (path == json.MemberEnd()) {
+    const Json* path = findMember(json, "node");
+    if (!path) {
         return fail("missing \"node\" (a path from the root, \"\" for the root)");
     }
     {
         Step step(*this, "node");
-        if (!string(path->value, out.node)) {
+        if (!string(*path, out.node)) {
             return false;
         }
         const Description* at = &data.root;
@@ -633,14 +680,14 @@ bool DocumentReader::track(const Json& json, const LayoutData& data, LayoutData:
             begin = end + 1;
         }
     }
-    auto propertyMember = json.FindMember("property");
-    if (propertyMember == json.MemberEnd()) {
+    const Json* propertyMember = findMember(json, "property");
+    if (!propertyMember) {
         return fail("missing \"property\"");
     }
     {
         Step step(*this, "property");
         std::string name;
-        if (!string(propertyMember->value, name)) {
+        if (!string(*propertyMember, name)) {
             return false;
         }
         static constexpr std::pair<const char*, LayoutData::Property> PROPERTIES[] = {
@@ -659,53 +706,52 @@ bool DocumentReader::track(const Json& json, const LayoutData& data, LayoutData:
         }
         out.property = found->second;
     }
-    auto keyframes = json.FindMember("keyframes");
-    if (keyframes == json.MemberEnd()) {
+    const Json* keyframes = findMember(json, "keyframes");
+    if (!keyframes) {
         return fail("missing \"keyframes\"");
     }
     Step step(*this, "keyframes");
-    if (!keyframes->value.IsArray() || keyframes->value.Empty()) {
+    if (!keyframes->is_array() || keyframes->empty()) {
         return fail("expected an array of at least one keyframe");
     }
     std::vector<std::pair<int, size_t>> order; // frame, index in the file
-    out.keyframes.resize(keyframes->value.Size());
-    for (rapidjson::SizeType i = 0; i < keyframes->value.Size(); ++i) {
+    out.keyframes.resize(keyframes->size());
+    for (size_t i = 0; i < keyframes->size(); ++i) {
         Step index(*this, i);
-        const Json& key = keyframes->value[i];
+        const Json& key = (*keyframes)[i];
         LayoutData::Keyframe& keyframe = out.keyframes[i];
-        if (!key.IsObject()) {
+        if (!key.is_object()) {
             return fail("expected a keyframe (\"frame\", \"value\", \"ease\")");
         }
         if (!onlyKeys(key, {"frame", "value", "ease"})) {
             return false;
         }
-        auto frame = key.FindMember("frame");
-        if (frame == key.MemberEnd()) {
+        const Json* frame = findMember(key, "frame");
+        if (!frame) {
             return fail("missing \"frame\"");
         }
         {
             Step at(*this, "frame");
-            if (!frame->value.IsInt() || frame->value.GetInt() < 0 ||
-                frame->value.GetInt() > data.duration) {
+            if (!isInt(*frame) || asInt(*frame) < 0 || asInt(*frame) > data.duration) {
                 return fail("expected an integer from 0 to the duration, " +
                             std::to_string(data.duration));
             }
-            keyframe.frame = frame->value.GetInt();
+            keyframe.frame = asInt(*frame);
         }
-        auto value = key.FindMember("value");
-        if (value == key.MemberEnd()) {
+        const Json* value = findMember(key, "value");
+        if (!value) {
             return fail("missing \"value\"");
         }
         {
             Step at(*this, "value");
-            if (!keyframeValue(value->value, out.property, keyframe)) {
+            if (!keyframeValue(*value, out.property, keyframe)) {
                 return false;
             }
         }
-        if (auto ease = key.FindMember("ease"); ease != key.MemberEnd()) {
+        if (const Json* ease = findMember(key, "ease")) {
             Step at(*this, "ease");
             std::string name;
-            if (!string(ease->value, name)) {
+            if (!string(*ease, name)) {
                 return false;
             }
             if (name == "linear") {
@@ -785,94 +831,194 @@ bool DocumentReader::keyframeValue(const Json& json, LayoutData::Property proper
     return fail("unknown property");
 }
 
-// Finds what the parser must not meet: nesting deeper than the limit (it recurses once per
-// level) and NUL bytes (its in-place reading stops at one). The byte offset, or npos.
-size_t checkShape(std::string_view text, std::string& what) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\0') {
-            what = "a NUL byte";
-            return i;
-        }
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-                if (i < text.size() && text[i] == '\0') {
-                    what = "a NUL byte";
-                    return i;
-                }
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > LayoutParser::MAX_JSON_DEPTH) {
-                what = "arrays and objects nest deeper than " +
-                       std::to_string(LayoutParser::MAX_JSON_DEPTH);
-                return i;
-            }
-        } else if ((c == ']' || c == '}') && --depth < 0) {
-            return std::string_view::npos; // a syntax error, which the parser reports
-        }
-    }
-    return std::string_view::npos;
-}
-
-// Builds the document from the parser's events. The parser runs in place and recursively, which
-// keeps it off its internal stack: this rapidjson's stack does arithmetic on a null pointer at
-// its first push, and the sanitizers rightly stop there.
-class Builder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Builder> {
+// The text as the reader walks it, leaving where it has got to in a place the builder can see:
+// when the reader opens an array or an object, it has just read the bracket.
+class TrackedText {
 public:
-    explicit Builder(rapidjson::MemoryPoolAllocator<>& allocator) : allocator_(allocator) {}
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
 
-    bool Null() { return push(Json()); }
-    bool Bool(bool value) { return push(Json(value)); }
-    bool Int(int value) { return push(Json(value)); }
-    bool Uint(unsigned value) { return push(Json(value)); }
-    bool Int64(int64_t value) { return push(Json(value)); }
-    bool Uint64(uint64_t value) { return push(Json(value)); }
-    bool Double(double value) { return push(Json(value)); }
-    bool String(const char* text, rapidjson::SizeType length, bool) {
-        return push(Json(text, length, allocator_));
-    }
-    bool Key(const char* text, rapidjson::SizeType length, bool copy) {
-        return String(text, length, copy);
-    }
-    bool StartObject() { return true; }
-    bool EndObject(rapidjson::SizeType members) {
-        Json object(rapidjson::kObjectType);
-        const size_t first = values_.size() - 2 * size_t{members};
-        for (size_t i = first; i < values_.size(); i += 2) {
-            object.AddMember(values_[i], values_[i + 1], allocator_);
-        }
-        values_.resize(first);
-        return push(std::move(object));
-    }
-    bool StartArray() { return true; }
-    bool EndArray(rapidjson::SizeType count) {
-        Json array(rapidjson::kArrayType);
-        const size_t first = values_.size() - count;
-        array.Reserve(count, allocator_);
-        for (size_t i = first; i < values_.size(); ++i) {
-            array.PushBack(values_[i], allocator_);
-        }
-        values_.resize(first);
-        return push(std::move(array));
-    }
+    TrackedText(const char* at, const char** read) : at_(at), read_(read) {}
 
-    Json& root() { return values_.back(); }
+    reference operator*() const { return *at_; }
+    TrackedText& operator++() {
+        *read_ = ++at_;
+        return *this;
+    }
+    TrackedText operator++(int) {
+        TrackedText before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const TrackedText& other) const { return at_ == other.at_; }
 
 private:
-    bool push(Json&& value) {
-        values_.push_back(std::move(value));
+    const char* at_;
+    const char** read_;
+};
+
+// Builds the document from the reader's events. It stops past MAX_JSON_DEPTH, noting the byte of
+// the bracket too many. Of a key an object repeats it keeps the first member and notes the first
+// repeat (Repeats), skipping the values of every repeat.
+class DocumentBuilder {
+public:
+    DocumentBuilder(std::string_view text, const char* const& read) : text_(text), read_(read) {}
+
+    bool null() { return value(nullptr); }
+    bool boolean(bool on) { return value(on); }
+    bool number_integer(Json::number_integer_t number) { return value(number); }
+    bool number_unsigned(Json::number_unsigned_t number) { return value(number); }
+    bool number_float(Json::number_float_t number, const std::string&) { return value(number); }
+    // Strings are copied, not moved: the reader keeps its buffer for the next one.
+    bool string(std::string& chars) { return value(chars); }
+    bool binary(Json::binary_t&) { return false; } // only the binary formats have them
+    bool start_object(std::size_t) { return open(Json::value_t::object); }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(Json::value_t::array); }
+    bool end_array() { return close(); }
+
+    bool key(std::string& name) {
+        if (skipping_ > 0) {
+            return true;
+        }
+        Open& top = open_.back();
+        auto& members = top.value->get_ref<Json::object_t&>();
+        if (hasMember(top, name)) {
+            repeats_.try_emplace(&members, Repeat{members.size(), name});
+            skipNext_ = true;
+            return true;
+        }
+        if (top.names) {
+            top.names->insert(name);
+        }
+        members.emplace_back(name, nullptr);
+        member_ = &members.back().second;
         return true;
     }
 
-    rapidjson::MemoryPoolAllocator<>& allocator_;
-    std::vector<Json> values_; // open arrays' items, open objects' keys and values
+    bool parse_error(std::size_t position, const std::string& lastToken,
+                     const Json::exception& error) {
+        JsonText::SyntaxError fault = JsonText::describe(text_, position, lastToken, error.what());
+        return fail(fault.byte, fault.what);
+    }
+
+    Json& root() { return root_; }
+    Repeats& repeats() { return repeats_; }
+    // Set when the builder stopped the reader (too deep) or the reader failed: the byte at
+    // fault and what is wrong there.
+    size_t errorByte() const { return errorByte_; }
+    const std::string& error() const { return error_; }
+
+private:
+    // An object with more members than this keeps their names in a set, so that a huge one
+    // is not searched member by member for every key.
+    static constexpr size_t SEARCHED_MEMBERS = 16;
+    static constexpr size_t OBJECT_ROOM = 8;
+    static constexpr size_t ARRAY_ROOM = 3;
+
+    struct Open {
+        Json* value;
+        std::unique_ptr<std::unordered_set<std::string>> names;
+    };
+
+    static bool hasMember(Open& top, const std::string& name) {
+        const auto& members = top.value->get_ref<const Json::object_t&>();
+        if (!top.names && members.size() > SEARCHED_MEMBERS) {
+            top.names = std::make_unique<std::unordered_set<std::string>>();
+            for (const auto& member : members) {
+                top.names->insert(member.first);
+            }
+        }
+        if (top.names) {
+            return top.names->count(name) > 0;
+        }
+        return std::any_of(members.begin(), members.end(),
+                           [&](const auto& member) { return member.first == name; });
+    }
+
+    // Where the next value goes, or null when it is skipped.
+    Json* slot() {
+        if (skipping_ > 0) {
+            return nullptr;
+        }
+        if (skipNext_) {
+            skipNext_ = false;
+            return nullptr;
+        }
+        if (open_.empty()) {
+            return &root_;
+        }
+        Json& top = *open_.back().value;
+        if (top.is_array()) {
+            return &top.get_ref<Json::array_t&>().emplace_back();
+        }
+        return member_;
+    }
+
+    template <class T> bool value(T&& scalar) {
+        if (Json* at = slot()) {
+            *at = std::forward<T>(scalar);
+        }
+        return true;
+    }
+
+    bool open(Json::value_t type) {
+        if (++depth_ > LayoutParser::MAX_JSON_DEPTH) {
+            const size_t bracket = static_cast<size_t>(read_ - text_.data()) - 1;
+            return fail(bracket, "arrays and objects nest deeper than " +
+                                     std::to_string(LayoutParser::MAX_JSON_DEPTH));
+        }
+        if (skipping_ > 0) {
+            ++skipping_;
+            return true;
+        }
+        Json* at = slot();
+        if (!at) {
+            skipping_ = 1;
+            return true;
+        }
+        *at = Json(type);
+        // Most objects of a layout are nodes or keyframes of a few members, most arrays pairs
+        // and colours: room for those at once saves growing them member by member.
+        if (type == Json::value_t::object) {
+            at->get_ref<Json::object_t&>().reserve(OBJECT_ROOM);
+        } else {
+            at->get_ref<Json::array_t&>().reserve(ARRAY_ROOM);
+        }
+        open_.push_back({at, nullptr});
+        return true;
+    }
+
+    bool fail(size_t byte, const std::string& what) {
+        errorByte_ = byte;
+        error_ = "byte " + std::to_string(byte) + ": " + what;
+        return false;
+    }
+
+    bool close() {
+        --depth_;
+        if (skipping_ > 0) {
+            --skipping_;
+        } else {
+            open_.pop_back();
+        }
+        return true;
+    }
+
+    std::string_view text_;
+    const char* const& read_; // how far the reader has read
+    Json root_;
+    std::vector<Open> open_;
+    Json* member_ = nullptr; // the member whose value comes next, in an object
+    int depth_ = 0;
+    int skipping_ = 0;      // levels open inside a skipped value
+    bool skipNext_ = false; // the next value is a repeat's: skip it
+    Repeats repeats_;
+    size_t errorByte_ = 0;
+    std::string error_;
 };
 
 } // namespace
@@ -883,30 +1029,31 @@ std::shared_ptr<const LayoutData> LayoutParser::parse(std::string_view text,
         error = "byte " + std::to_string(MAX_TEXT_SIZE) + ": larger than 16 MiB";
         return nullptr;
     }
-    std::string what;
-    if (size_t at = checkShape(text, what); at != std::string_view::npos) {
-        error = "byte " + std::to_string(at) + ": " + what;
+    // The reader skips a byte-order mark; the format has none (UTF-8 JSON and nothing else).
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        error = "byte 0: Invalid value.";
         return nullptr;
     }
-    // Read in place, so a copy ending in NULs: the UTF-8 check reads up to three bytes past a
-    // sequence cut short by the end of the text before it fails.
-    std::string buffer(text);
-    buffer.append(8, '\0');
-    rapidjson::InsituStringStream stream(buffer.data());
-    rapidjson::MemoryPoolAllocator<> allocator;
-    Builder builder(allocator);
-    rapidjson::Reader parser;
-    rapidjson::ParseResult parsed =
-        parser.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag>(stream,
-                                                                                          builder);
-    if (parsed.IsError()) {
-        error = "byte " + std::to_string(std::min(parsed.Offset(), text.size())) + ": " +
-                rapidjson::GetParseError_En(parsed.Code());
+    // The reader takes a NUL byte for the end of the text: it reads up to the first one, and
+    // whichever comes first, a fault it finds or the NUL byte, is the error.
+    const size_t nul = text.find('\0');
+    const std::string_view before = text.substr(0, nul);
+    const char* read = before.data();
+    DocumentBuilder builder(before, read);
+    const bool parsed = Json::sax_parse(TrackedText(before.data(), &read),
+                                        TrackedText(before.data() + before.size(), &read), &builder,
+                                        Json::input_format_t::json, true, false);
+    if (nul != std::string_view::npos && (parsed || builder.errorByte() >= nul)) {
+        error = "byte " + std::to_string(nul) + ": a NUL byte";
+        return nullptr;
+    }
+    if (!parsed) {
+        error = builder.error();
         return nullptr;
     }
     auto data = std::make_shared<LayoutData>();
     data->file = file;
-    DocumentReader reader(error);
+    DocumentReader reader(builder.repeats(), error);
     if (!reader.document(builder.root(), *data)) {
         return nullptr;
     }

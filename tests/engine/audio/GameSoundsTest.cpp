@@ -123,13 +123,13 @@ TEST_P(GameSoundLoops, AreWholeCodecFramesAndJoinWithoutAClick) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Committed, GameSounds,
-                         ::testing::Values(THEME, ENGINE_LOOP, Sound{"coin.aac", 1, 0.05, 1.0},
-                                           Sound{"smash.aac", 1, 0.05, 1.0},
-                                           Sound{"swoosh.aac", 1, 0.05, 1.0},
-                                           Sound{"bike_land.aac", 1, 0.05, 1.0},
-                                           Sound{"bike_flight.aac", 1, 0.05, 1.0},
-                                           Sound{"logosound.aac", 1, 0.05, 1.6}),
-                         soundName);
+INSTANTIATE_TEST_SUITE_P(
+    Committed, GameSounds,
+    ::testing::Values(THEME, ENGINE_LOOP, Sound{"coin.aac", 1, 0.05, 1.0},
+                      Sound{"smash.aac", 1, 0.05, 1.0}, Sound{"swoosh.aac", 1, 0.05, 1.0},
+                      Sound{"bike_land.aac", 1, 0.05, 1.0}, Sound{"bike_flight.aac", 1, 0.05, 1.0},
+                      Sound{"logosound.aac", 1, 0.05, 1.6}, Sound{"purchase.aac", 1, 0.05, 1.0},
+                      Sound{"refused.aac", 1, 0.05, 1.0}),
+    soundName);
 INSTANTIATE_TEST_SUITE_P(Committed, GameSoundLoops, ::testing::Values(THEME, ENGINE_LOOP),
                          soundName);

@@ -95,7 +95,7 @@ TEST_F(HostBridgeTest, SendWritesOneJsonTextWithParamsInTheOrderGiven) {
          R"({"calling_method_name":"showMessage","calling_method_params":{"message":"say \"hi\" \\ now"}})"},
         {"showMessage",
          {{"message", std::string("a\nb\tc\x01\x1f") + '\0' + "d/"}},
-         R"({"calling_method_name":"showMessage","calling_method_params":{"message":"a\nb\tc\u0001\u001F\u0000d/"}})"},
+         R"({"calling_method_name":"showMessage","calling_method_params":{"message":"a\nb\tc\u0001\u001f\u0000d/"}})"},
         {"showMessage",
          {{"clé", "Ìbàdàn 日本 🚕"}},
          R"({"calling_method_name":"showMessage","calling_method_params":{"clé":"Ìbàdàn 日本 🚕"}})"},

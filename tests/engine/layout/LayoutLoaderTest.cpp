@@ -370,3 +370,58 @@ TEST_F(Layout, AcceptsTheSmallestFileAndNodesAtTheDepthLimit) {
     }
     EXPECT_EQ(depth, 64);
 }
+
+// The reader keeps the first member of a key an object repeats, and the checks meet the repeat
+// where the file has it: in every kind of object, after what comes before it, and however large
+// the object or the repeated value.
+TEST_F(Layout, RefusesAKeyGivenTwiceWhereTheFileHasIt) {
+    const std::string text17 =
+        R"({"type": "Text", "name": "t", "position": [0, 0], "anchor": [0, 0], "size": [1, 1],
+            "scale": 1, "rotation": 0, "opacity": 255, "colour": [1, 2, 3], "visible": true,
+            "z": 0, "tag": 1, "children": [], "text": "x", "font": "f.fnt", "fontSize": 10,
+            "align": "left", "name": "again"})";
+    const Malformed cases[] = {
+        {"top level",
+         R"({"format": "vantu-layout", "version": 1, "version": 1, "root": {"type": "Node"}})",
+         "/version: the key appears twice"},
+        {"timeline",
+         R"({"format": "vantu-layout", "version": 1, "root": {"type": "Node"},
+           "timeline": {"duration": 1, "fps": 60, "fps": 30}})",
+         "/timeline/fps: the key appears twice"},
+        {"track", layout(BOX, R"({"node": "box", "node": "box", "property": "rotation",
+                         "keyframes": [{"frame": 0, "value": 0}]})"),
+         "/timeline/tracks/0/node: the key appears twice"},
+        {"keyframe", layout(BOX, R"({"node": "box", "property": "rotation",
+                         "keyframes": [{"frame": 0, "value": 0, "frame": 1}]})"),
+         "/timeline/tracks/0/keyframes/0/frame: the key appears twice"},
+        {"type, the second no type", layout(R"({"type": "Node", "type": "Slider"})"),
+         "/root/children/0/type: the key appears twice"},
+        {"a repeated value with repeats of its own",
+         layout(R"({"type": "Node", "name": "a", "name": {"x": [1, {"y": 1, "y": 2}], "x": 0}})"),
+         "/root/children/0/name: the key appears twice"},
+        {"a bad value before it", layout(R"({"type": "Node", "position": "left", "name": "a",
+                                             "name": "b"})"),
+         "/root/children/0/position: expected [x, y]"},
+        {"an unknown key before it", layout(R"({"type": "Node", "postion": [1, 2], "name": "a",
+                                                "name": "b"})"),
+         "/root/children/0/postion: unknown key for a Node"},
+        {"before a bad sibling", layout(R"({"type": "Node", "name": "a", "name": "b"},
+                                           {"type": "Node", "rotation": "x"})"),
+         "/root/children/0/name: the key appears twice"},
+        {"after seventeen members", layout(text17), "/root/children/0/name: the key appears twice"},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         R"({"format": "vantu-layout", "version": 1, "root": {"type": "Node"}})",
+         "byte 0: Invalid value."},
+        {"half a character", layout(R"({"type": "Node", "name": "\udc00"})"),
+         "byte 105: A \\u escape in string that is half a character."},
+    };
+    for (const Malformed& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearLog();
+        EXPECT_EQ(LayoutLoader::createNodeFromText(c.text, "bad.csb"), nullptr);
+        ASSERT_EQ(logLines().size(), 1u) << "one line per load";
+        EXPECT_NE(logLines()[0].find("layout \"bad.csb\": " + c.place), std::string::npos)
+            << logLines()[0];
+    }
+}

@@ -387,6 +387,50 @@ TEST_F(TabrelSceneTest, AStayingToastHidesTheStarDoublesTheSpeedEachCallAndStays
     EXPECT_FALSE(star->isVisible());
 }
 
+TEST_F(TabrelSceneTest, ReplayingTheStayingToastBringsItInAgainWithoutSpeedingUp) {
+    TabrelScene* screen = showBase();
+    ActionTimeline* timeline = screen->getInfoTimeline();
+    screen->showNotification2("PROGRESS CANNOT BE SAVED");
+    const float speed = timeline->getTimeSpeed();
+    stepSeconds(3);
+    screen->showNotification("ONE"); // its hide must not take the replayed toast away
+    screen->replayNotification2("AGAIN");
+    EXPECT_EQ(screen->getNotificationText()->getString(), "AGAIN");
+    EXPECT_EQ(timeline->getStartFrame(), 210);
+    EXPECT_EQ(timeline->getEndFrame(), 330);
+    EXPECT_LT(timeline->getCurrentFrame(), 220) << "it pops in again";
+    EXPECT_FLOAT_EQ(timeline->getTimeSpeed(), speed);
+    EXPECT_FALSE(screen->getNotificationPanel()->getChildByName("goldenstar")->isVisible());
+    stepSeconds(3);
+    EXPECT_TRUE(screen->getInfoNode()->isVisible());
+}
+
+TEST_F(TabrelSceneTest, AToastsTextStaysOnItsRibbon) {
+    TabrelScene* screen = showBase();
+    const float ribbon =
+        screen->getNotificationPanel()->getChildByName("ribbon")->getContentSize().width;
+    const struct {
+        const char* text;
+        bool shrunk;
+    } toasts[] = {{"LOADING....", false},
+                  {"Not enough coins \u2014 7500 more needed", true},
+                  {"500 COINS AWARDED", false}};
+    for (bool staying : {false, true}) {
+        for (const auto& toast : toasts) {
+            SCOPED_TRACE(toast.text);
+            if (staying) {
+                screen->replayNotification2(toast.text);
+            } else {
+                screen->showNotification(toast.text);
+            }
+            engine::ui::Text* text = screen->getNotificationText();
+            const float shown = text->getContentSize().width * text->getScale();
+            EXPECT_LE(shown, ribbon * 0.8f + 0.5f);
+            EXPECT_EQ(text->getScale() < 1, toast.shrunk) << "only a long text shrinks";
+        }
+    }
+}
+
 TEST_F(TabrelSceneTest, AStayingToastOrPanelIsNotHiddenByAnEarlierToastsTimer) {
     TabrelScene* screen = showBase();
     screen->showNotification("ONE");

@@ -1,11 +1,11 @@
 // The fixture of the obstacle tests: the headless fixture with the built art, a fresh level
-// catalogue on a chosen district, a small run layer of the test's own as the running scene's
-// layer, a real rider on demand, and a record of the obstacle events in the order they came.
+// catalogue on a chosen district, the tests' small run layer as the running scene's layer, a
+// real rider on demand, and a record of the obstacle events in the order they came.
 #pragma once
 
+#include "game/run/TestRunLayer.h"
 #include "levels/LevelManager.h"
 #include "obstacles/BaseObstacle.h"
-#include "run/RunLayer.h"
 #include "run/VantuMan.h"
 #include "support/HeadlessTest.h"
 
@@ -14,33 +14,9 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 
 #include <string>
 #include <vector>
-
-// Only what the obstacles and their manager need of a run layer: its district.
-class ObstacleTestLayer : public RunLayer {
-public:
-    static ObstacleTestLayer* create(int level) {
-        auto* layer = new ObstacleTestLayer();
-        layer->level_ = level;
-        if (!layer->init()) {
-            delete layer;
-            return nullptr;
-        }
-        return engine::autoreleased(layer);
-    }
-
-    engine::Rect getGameBox() const override { return engine::Rect(0, 0, 1920, 1080); }
-    int getLevel() const override { return level_; }
-    void setScore() override {}
-    int getMaxCoinsDisplayed() const override { return 0; }
-    void setMaxCoinsDisplayed(int) override {}
-
-private:
-    int level_ = 0;
-};
 
 struct ObstacleReport {
     std::string event;
@@ -76,28 +52,17 @@ protected:
 
     // The catalogue on the district and a running scene whose layer rides it (a later call in
     // the same test replaces the earlier run's scene).
-    ObstacleTestLayer* startRun(LEVEL district) { return startRun(district, district); }
+    TestRunLayer* startRun(LEVEL district) { return startRun(district, district); }
     // The layer may claim another district than the catalogue's (mismatch tests).
-    ObstacleTestLayer* startRun(LEVEL catalogue, int layerLevel) {
+    TestRunLayer* startRun(LEVEL catalogue, int layerLevel) {
         LevelManager::getInstance()->setLevel(catalogue);
-        engine::Scene* scene = engine::Scene::create();
-        layer_ = ObstacleTestLayer::create(layerLevel);
-        scene->addChild(layer_);
-        if (director()->getSceneStackSize() == 0)
-            director()->runWithScene(scene);
-        else
-            director()->replaceScene(scene);
-        RunLayer::setCurrent(layer_);
+        layer_ = TestRunLayer::startInNewScene(layerLevel);
         stepFrames(1);
         return layer_;
     }
 
     // A rider driving in the lane, on the layer as the run layer adds it.
-    VantuMan* addRider(int lane) {
-        VantuMan* rider = VantuMan::createVantuMan(lane);
-        layer_->addChild(rider, static_cast<int>(1080 - rider->getPositionY()));
-        return rider;
-    }
+    VantuMan* addRider(int lane) { return layer_->addRider(lane); }
 
     // Jumps and steps until the rider hangs at the top (state 3).
     void toTopOfJump(VantuMan* rider) {
@@ -130,7 +95,7 @@ protected:
         return count;
     }
 
-    ObstacleTestLayer* layer_ = nullptr;
+    TestRunLayer* layer_ = nullptr;
     std::vector<ObstacleReport> reports_;
 
 private:

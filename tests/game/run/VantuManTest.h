@@ -1,38 +1,18 @@
 // The fixture of the rider and grenade tests: the headless fixture with a fresh level catalogue
-// on a chosen district, and a small run layer of the test's own as the running scene's layer
-// and the current run layer, so the rider's re-ordering and grenades land somewhere real.
+// on a chosen district, and the tests' small run layer as the running scene's layer and the
+// current run layer, so the rider's re-ordering and grenades land somewhere real.
 #pragma once
 
+#include "game/run/TestRunLayer.h"
 #include "levels/LevelManager.h"
-#include "run/RunLayer.h"
 #include "run/VantuMan.h"
 #include "support/HeadlessTest.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 
 #include <algorithm>
 #include <string>
-
-// Only what the rider and the grenades need of a run layer.
-class TestRunLayer : public RunLayer {
-public:
-    static TestRunLayer* create() {
-        auto* layer = new TestRunLayer();
-        if (!layer->init()) {
-            delete layer;
-            return nullptr;
-        }
-        return engine::autoreleased(layer);
-    }
-
-    engine::Rect getGameBox() const override { return engine::Rect(0, 0, 1920, 1080); }
-    int getLevel() const override { return 0; }
-    void setScore() override {}
-    int getMaxCoinsDisplayed() const override { return 0; }
-    void setMaxCoinsDisplayed(int) override {}
-};
 
 class RiderTest : public HeadlessTest {
 protected:
@@ -40,11 +20,7 @@ protected:
         HeadlessTest::SetUp();
         LevelManager::resetForTests();
         useDistrict(LEKKI);
-        engine::Scene* scene = engine::Scene::create();
-        layer_ = TestRunLayer::create();
-        scene->addChild(layer_);
-        director()->runWithScene(scene);
-        RunLayer::setCurrent(layer_);
+        layer_ = TestRunLayer::startInNewScene();
         stepFrames(1);
     }
 
@@ -58,11 +34,7 @@ protected:
     static void useDistrict(LEVEL level) { LevelManager::getInstance()->setLevel(level); }
 
     // A rider on the layer, re-ordered as the run layer does it.
-    VantuMan* addRider(int lane) {
-        VantuMan* rider = VantuMan::createVantuMan(lane);
-        layer_->addChild(rider, static_cast<int>(1080 - rider->getPositionY()));
-        return rider;
-    }
+    VantuMan* addRider(int lane) { return layer_->addRider(lane); }
 
     // Whether an effect of the file is sounding (or paused) now.
     static bool effectPlaying(const std::string& file, bool* loop = nullptr) {

@@ -1,11 +1,13 @@
 #include "ResultsTest.h"
 
 #include "economy/StoreEngine.h"
+#include "engine/base/Config.h"
 #include "engine/base/RefPtr.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "levels/BustopSelect.h"
+#include "online/GPGSManager.h"
 #include "run/GamePlay.h"
 #include "screens/LevelCompleteScene.h"
 #include "screens/MainScene.h"
@@ -242,6 +244,44 @@ TEST_F(LevelCompleteSceneTest, TheLeaderboardButtonLeavesTheScreenAsItIs) {
     stepSeconds(0.5);
     EXPECT_EQ(director()->getRunningScene(), runScene_);
     EXPECT_EQ(director()->getSceneStackSize(), 1u);
+}
+
+// The trophy goes where the platform has no leaderboard screen to open (the desktop says so by a
+// setting), and the buttons left close up on the row's middle at its spacing.
+TEST_F(LevelCompleteSceneTest, WithoutALeaderboardScreenTheTrophyIsLeftOutAndTheRowClosesUp) {
+    struct Restore {
+        ~Restore() {
+            engine::Config::getInstance().set(GPGSManager::kLeaderboardScreenKey, "true");
+        }
+    } restore;
+    const char* const row[] = {"menubtn", "leaderboardlevelcomplete", "replaybtn", "fowardbtn"};
+    auto xOf = [](const char* name) { return child(name)->getPositionX(); };
+
+    completeStop(MARINA, 2);
+    ASSERT_TRUE(GPGSManager::hasLeaderboardScreen()) << "the game's own default";
+    std::vector<float> full;
+    for (const char* name : row) {
+        EXPECT_TRUE(child(name)->isVisible()) << name;
+        full.push_back(xOf(name));
+    }
+    const float gap = full[1] - full[0];
+    const float middle = (full.front() + full.back()) / 2;
+    director()->reset();
+
+    engine::Config::getInstance().set(GPGSManager::kLeaderboardScreenKey, "false");
+    completeStop(MARINA, 2);
+    EXPECT_FALSE(child("leaderboardlevelcomplete")->isVisible());
+    const float menu = xOf("menubtn"), replay = xOf("replaybtn"), forward = xOf("fowardbtn");
+    EXPECT_LT(menu, replay);
+    EXPECT_LT(replay, forward) << "the order stays";
+    EXPECT_FLOAT_EQ(replay - menu, gap);
+    EXPECT_FLOAT_EQ(forward - replay, gap);
+    EXPECT_FLOAT_EQ((menu + forward) / 2, middle) << "the row stays centred on the board";
+    for (const char* name : {"menubtn", "replaybtn", "fowardbtn"}) {
+        EXPECT_TRUE(child(name)->isVisible()) << name;
+    }
+    tapNode(child("replaybtn"));
+    EXPECT_EQ(LevelManager::getInstance()->getCurrentBustop(), 2) << "moved, and still wired";
 }
 
 TEST_F(LevelCompleteSceneTest, ButtonsActOnlyOnRelease) {

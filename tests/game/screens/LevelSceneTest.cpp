@@ -13,6 +13,7 @@
 #include "screens/LevelScene.h"
 #include "screens/MainScene.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -202,27 +203,80 @@ TEST_F(LevelSceneTest, TheBackKeysCloseTheNoticeFirstAndThenLeave) {
     }
 }
 
-TEST_F(LevelSceneTest, TheOpenNoticeLeavesThePagesAndCardsUntouchable) {
+// A mouse player clicks the notice or beside it: any touch closes it, and reaches nothing under
+// it (no page turns, no card, store or back button acts).
+TEST_F(LevelSceneTest, ATouchAnywhereClosesTheOpenNoticeAndReachesNothingUnderIt) {
     store()->setLevel("level2", true);
     openLevels();
-    openLockNotice(2);
-
-    swipe(Direction::LEFT, 600);
-    swipe(Direction::RIGHT, 600);
-    stepSeconds(0.5);
-    EXPECT_EQ(levels()->getPageView()->getCurrentPageIndex(), 2) << "the pages turned";
-
-    levels()->getPageView()->setCurrentPageIndex(1);
-    stepFrames(2);
-    tap(centreOf(card(1)));
-    stepSeconds(0.5);
-    EXPECT_EQ(running(), "levels");
+    const struct {
+        const char* what;
+        std::function<void()> touch;
+    } touches[] = {
+        {"a swipe over the pages", [this] { swipe(Direction::LEFT, 600); }},
+        {"a tap on the notice", [this] { tap(engine::Vec2(960, 520)); }},
+        {"a tap in a corner", [this] { tap(engine::Vec2(40, 40)); }},
+        {"a tap on an open district's card", [this] { tapNode(card(1)); }},
+        {"a tap on the store button",
+         [this] { tapNode(levels()->getLayout()->getChildByName("storebutton")); }},
+        {"a tap on the back button", [this] { pressBack(); }},
+    };
+    for (const auto& t : touches) {
+        SCOPED_TRACE(t.what);
+        openLockNotice(2);
+        // The open district's card beside the notice, as if the view had been left there.
+        levels()->getPageView()->setCurrentPageIndex(1);
+        stepFrames(2);
+        t.touch();
+        EXPECT_FALSE(levels()->isLockNoticeOpen());
+        EXPECT_TRUE(levels()->getPageView()->isEnabled());
+        EXPECT_EQ(levels()->getLevelsTimeline()->getStartFrame(), 60) << "the closing plays";
+        stepSeconds(0.5);
+        EXPECT_EQ(running(), "levels");
+        EXPECT_EQ(levels()->getPageView()->getCurrentPageIndex(), 1) << "the pages turned";
+    }
     EXPECT_TRUE(mapsOpened_.empty());
 
-    pressBack();
     tap(centreOf(card(1)));
     stepSeconds(0.5);
     EXPECT_EQ(running(), "map 1") << "the open district works again once the notice is closed";
+}
+
+TEST_F(LevelSceneTest, ATouchThatOpensTheNoticeDoesNotCloseIt) {
+    openLevels();
+    showDistrict(3);
+    const engine::Vec2 middle = centreOf(lock(3));
+    touchDown(middle);
+    stepFrames(2);
+    touchUp(middle);
+    stepSeconds(1.0);
+    EXPECT_TRUE(levels()->isLockNoticeOpen());
+}
+
+TEST_F(LevelSceneTest, EachPagesArrowsTurnToItsNeighboursAndNonePointsPastTheEnds) {
+    openLevels();
+    auto arrow = [this](int district, const char* name) {
+        return panel(district)->getChildByName<engine::ui::Button*>(name);
+    };
+    for (int district = 0; district < 4; ++district) {
+        SCOPED_TRACE(district);
+        EXPECT_EQ(arrow(district, "arrow_left") != nullptr, district > 0);
+        EXPECT_EQ(arrow(district, "arrow_right") != nullptr, district < 3);
+    }
+    // Right from the first page to the last, then left back to the first.
+    for (int district = 0; district < 3; ++district) {
+        showDistrict(district);
+        tapNode(arrow(district, "arrow_right"));
+        stepSeconds(0.5);
+        EXPECT_EQ(levels()->getPageView()->getCurrentPageIndex(), district + 1);
+    }
+    for (int district = 3; district > 0; --district) {
+        showDistrict(district);
+        tapNode(arrow(district, "arrow_left"));
+        stepSeconds(0.5);
+        EXPECT_EQ(levels()->getPageView()->getCurrentPageIndex(), district - 1);
+    }
+    EXPECT_TRUE(mapsOpened_.empty()) << "an arrow is not its page's card";
+    EXPECT_EQ(running(), "levels");
 }
 
 TEST_F(LevelSceneTest, TheStoreButtonPushesTheStoreAtOnce) {
