@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <ctime>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -78,6 +79,7 @@ void UserProfile::saveData() {
         {"user-agent", &userAgent},
     };
     nlohmann::ordered_json document = nlohmann::ordered_json::object();
+    document.get_ref<nlohmann::ordered_json::object_t&>().reserve(std::size(members));
     for (const auto& [key, value] : members) {
         document[key] = *value;
     }

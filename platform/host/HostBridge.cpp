@@ -156,6 +156,7 @@ bool HostBridge::format(const std::string& name, const Params& params, std::stri
     // Params in the order given; of a key given twice the first value counts, as parse() reads
     // such a text.
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    values.get_ref<nlohmann::ordered_json::object_t&>().reserve(params.size());
     for (const auto& [key, value] : params) {
         if (!values.contains(key)) {
             values[key] = value;
@@ -183,7 +184,7 @@ bool HostBridge::parse(const std::string& json, std::string& name, engine::Value
         problem = "not a JSON object";
         return false;
     }
-    const engine::ValueMap& members = parsed.asValueMap();
+    engine::ValueMap& members = parsed.asValueMap();
     auto nameMember = members.find(kNameKey);
     if (nameMember == members.end() ||
         nameMember->second.getType() != engine::Value::Type::STRING ||
@@ -199,7 +200,7 @@ bool HostBridge::parse(const std::string& json, std::string& name, engine::Value
     }
     name = nameMember->second.asString();
     if (paramsMember != members.end()) {
-        params = paramsMember->second.asValueMap();
+        params = std::move(paramsMember->second.asValueMap()); // parsed is ours alone
     }
     return true;
 }

@@ -20,7 +20,9 @@ using Json = nlohmann::json;
 // first counts.
 class ValueBuilder {
 public:
-    ValueBuilder(std::string_view text, int maxDepth) : text_(text), maxDepth_(maxDepth) {}
+    ValueBuilder(std::string_view text, int maxDepth) : text_(text), maxDepth_(maxDepth) {
+        open_.reserve(4); // a message, its params, a little below
+    }
 
     bool null() { return add(Value()); }
     bool boolean(bool value) { return add(Value(value)); }
@@ -257,8 +259,10 @@ bool JsonText::parse(const std::string& text, Value& out, std::string& problem, 
         return false;
     }
     if (!read) {
-        problem = "not JSON (" + builder.error().what + " at byte " +
-                  std::to_string(builder.error().byte) + ")";
+        const std::string byte = std::to_string(builder.error().byte);
+        problem.reserve(24 + builder.error().what.size() + byte.size());
+        problem.append("not JSON (").append(builder.error().what).append(" at byte ");
+        problem.append(byte).append(")");
         return false;
     }
     out = std::move(builder.root());
