@@ -121,13 +121,23 @@ bool Store::check(StoreAssets* assets, std::string& problem,
     return true;
 }
 
-bool Store::initialize(const std::string& secret, StoreAssets* assets,
-                       const engine::ValueMap& options) {
-    std::lock_guard<std::mutex> guard(lock_);
+bool Store::startOver(StoreAssets* assets, std::unordered_map<std::string, Item>& items) {
     initialised_ = false;
     assets_.reset();
     items_.clear();
     reportedTampered_.clear();
+    std::string problem;
+    if (!check(assets, problem, items)) {
+        ECONOMY_ERROR("the catalogue cannot be used: %s; the store is not initialised",
+                      problem.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Store::initialize(const std::string& secret, StoreAssets* assets,
+                       const engine::ValueMap& options) {
+    std::lock_guard<std::mutex> guard(lock_);
     keyChecked_ = false;
     keyFits_ = true;
     givenReason_.clear();
@@ -135,11 +145,8 @@ bool Store::initialize(const std::string& secret, StoreAssets* assets,
         engine::Log::write(engine::LogLevel::WARN, TAG, "unknown store option \"%s\" ignored",
                            name.c_str());
     }
-    std::string problem;
     std::unordered_map<std::string, Item> items;
-    if (!check(assets, problem, items)) {
-        ECONOMY_ERROR("the catalogue cannot be used: %s; the store is not initialised",
-                      problem.c_str());
+    if (!startOver(assets, items)) {
         return false;
     }
     if (secret.empty()) {
@@ -158,15 +165,8 @@ bool Store::initialize(const std::string& secret, StoreAssets* assets,
 
 bool Store::initializeReadOnly(StoreAssets* assets, const std::string& reason) {
     std::lock_guard<std::mutex> guard(lock_);
-    initialised_ = false;
-    assets_.reset();
-    items_.clear();
-    reportedTampered_.clear();
-    std::string problem;
     std::unordered_map<std::string, Item> items;
-    if (!check(assets, problem, items)) {
-        ECONOMY_ERROR("the catalogue cannot be used: %s; the store is not initialised",
-                      problem.c_str());
+    if (!startOver(assets, items)) {
         return false;
     }
     items_ = std::move(items);

@@ -114,6 +114,9 @@ private:
 
     bool check(StoreAssets* assets, std::string& problem,
                std::unordered_map<std::string, Item>& items) const;
+    // With the lock held: forgets the catalogue and checks the new one into items, logging why
+    // it cannot be used.
+    bool startOver(StoreAssets* assets, std::unordered_map<std::string, Item>& items);
     engine::SqliteDatabase& database();
     std::string resolvedPath() const;
     // With the lock held, once the store is initialised and its file open: whether its secret
