@@ -20,9 +20,7 @@ using Json = nlohmann::json;
 // first counts.
 class ValueBuilder {
 public:
-    ValueBuilder(std::string_view text, int maxDepth) : text_(text), maxDepth_(maxDepth) {
-        open_.reserve(4); // a message, its params, a little below
-    }
+    ValueBuilder(std::string_view text, int maxDepth) : text_(text), maxDepth_(maxDepth) {}
 
     bool null() { return add(Value()); }
     bool boolean(bool value) { return add(Value(value)); }
