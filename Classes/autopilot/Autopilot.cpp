@@ -11,7 +11,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 
 using namespace engine;
@@ -24,6 +26,12 @@ using Input = RiderModel::Input;
 constexpr float kSafetyMargin = 6;
 // A frame whose length differs from the model's by more than this share is uneven.
 constexpr float kUnevenShare = 0.01f;
+// The tables are made again for frames whose typical length differs from theirs by more than
+// this share: over a jump's 63 frames 4 % is two and a half frames, about the drift allowed for.
+constexpr float kRetimeShare = 0.04f;
+// The frame lengths tables are made for: at 1/120 s a jump still fits the planner's frame slots.
+constexpr float kShortestFrameTime = 1.0f / 120;
+constexpr float kLongestFrameTime = 1.0f / 15;
 
 template <typename T> T* findChild(Node* parent) {
     if (!parent)
@@ -125,19 +133,37 @@ void Autopilot::ride(GamePlay& run, std::vector<InputEvent>& events) {
         return;
     LevelManager* levels = LevelManager::getInstance();
     const int lanes = levels->hasSelectedLevel() ? levels->getNoOfLanes() : 5;
+    const float dt = Director::getInstance()->getDeltaTime();
+    frameTimes_[static_cast<size_t>(frameTimeCount_ % kFrameTimeSamples)] = dt;
+    ++frameTimeCount_;
+    // The road scrolls by the frame and the rider moves by the second: the tables step frames of
+    // the length the window gives (a loaded machine holds 50 frames a second rather than 60),
+    // so a move lasts as many frames of road in the plan as it does on the screen.
+    const float frameTime = typicalFrameTime();
+    const bool sameRider = model_ && modelRider_ == rider && model_->lanes() == lanes &&
+                           model_->contentSize() == rider->getContentSize() &&
+                           model_->scale() == rider->getScale();
     // A new look may bring a new size; the tables follow it.
-    if (!model_ || modelRider_ != rider || model_->lanes() != lanes ||
-        !(model_->contentSize() == rider->getContentSize()) ||
-        model_->scale() != rider->getScale()) {
-        model_ = std::make_unique<RiderModel>(RiderModel::forRider(*rider, lanes));
+    if (!sameRider ||
+        std::fabs(frameTime - model_->frameTime()) > kRetimeShare * model_->frameTime()) {
+        model_ = std::make_unique<RiderModel>(RiderModel::forRider(*rider, lanes, frameTime));
         modelRider_ = rider;
-        tracker_.reset();
+        // The tracker times a move in seconds: it goes on in new tables of the same rider.
+        if (!sameRider)
+            tracker_.reset();
         planFrame_ = 0;
     }
-    const float dt = Director::getInstance()->getDeltaTime();
     const RiderModel::Phase phase = tracker_.observe(*model_, *rider, dt);
-    const float frameTime = model_->frameTime();
-    unevenFrames_ = unevenFrames_ || std::fabs(dt - frameTime) > kUnevenShare * frameTime;
+    unevenFrames_ =
+        unevenFrames_ || std::fabs(dt - model_->frameTime()) > kUnevenShare * model_->frameTime();
+    // A frame longer than the drift plans allow for (a stall of the machine) carries a move going
+    // on further than the road: the way planned before it may be gone through no fault of the
+    // plan's. A rider driving straight is where it was whatever the frame's length.
+    if (phase.move == RiderModel::Move::DRIVE)
+        stalledMoveFrame_ = 0;
+    else if (dt - model_->frameTime() >
+             (static_cast<float>(kDriftFrames) + kUnevenShare) * model_->frameTime())
+        stalledMoveFrame_ = std::max(stalledMoveFrame_, dt);
     road_.capture(run);
 
     // The last safe plan holds while the road has the same things on it and the rider went
@@ -160,6 +186,7 @@ void Autopilot::ride(GamePlay& run, std::vector<InputEvent>& events) {
     const float margins[] = {kSafetyMargin + static_cast<float>(kDriftFrames) * road_.speed,
                              kSafetyMargin, 0};
     RoadPlanner::Options options = planner_.options();
+    options.inputLead = unevenFrames_ ? kDriftFrames : 0;
     for (size_t i = unevenFrames_ ? 0 : 1; i < std::size(margins); ++i) {
         options.margin = margins[i];
         planner_.setOptions(options);
@@ -169,24 +196,57 @@ void Autopilot::ride(GamePlay& run, std::vector<InputEvent>& events) {
     }
     if (!plan_.safe)
         ++unsafeFrames_;
-    if (!plan_.safe && !warnedUnsafe_)
-        Log::write(
-            LogLevel::INFO, "autopilot", "no safe way through the road ahead: a %s in %d frames",
-            plan_.hit == CollisionRules::Hit::FALL ? "fall" : "crash", plan_.survivedFrames + 1);
+    if (!plan_.safe && !warnedUnsafe_) {
+        const char* hit = plan_.hit == CollisionRules::Hit::FALL ? "fall" : "crash";
+        if (tracker_.isLost())
+            Log::write(LogLevel::INFO, "autopilot",
+                       "the rider is in none of its moves (state %d, lane %d, y %.2f, rotation "
+                       "%.2f): planned as if it drove straight, a %s in %d frames",
+                       rider->getState(), rider->getCurrentLane(),
+                       static_cast<double>(rider->getPositionY()),
+                       static_cast<double>(rider->getRotation()), hit, plan_.survivedFrames + 1);
+        else if (stalledMoveFrame_ > 0)
+            Log::write(LogLevel::INFO, "autopilot",
+                       "a %.2f s frame carried the rider's move %ld frames ahead of the road: no "
+                       "way is left from there, a %s in %d frames",
+                       static_cast<double>(stalledMoveFrame_),
+                       std::lround(stalledMoveFrame_ / model_->frameTime()) - 1, hit,
+                       plan_.survivedFrames + 1);
+        else
+            Log::write(LogLevel::INFO, "autopilot",
+                       "no safe way through the road ahead: a %s in %d frames", hit,
+                       plan_.survivedFrames + 1);
+    }
     warnedUnsafe_ = !plan_.safe;
     if (plan_.next() != Input::NONE || !plan_.safe) {
+        // The pose of the phase planned from; for a lost rider, its own state and height too.
         const RiderPose& pose = model_->pose(phase);
+        char lost[64] = "";
+        if (tracker_.isLost())
+            std::snprintf(lost, sizeof lost, " (lost: the rider is in state %d at y %.2f)",
+                          rider->getState(), static_cast<double>(rider->getPositionY()));
         Log::write(LogLevel::DEBUG, "autopilot",
                    "frame %lu: move %d from lane %d frame %d (state %d, y %.2f)%s, sends %d, "
                    "plan %s for %d frames",
                    Director::getInstance()->getTotalFrames(), static_cast<int>(phase.move),
-                   phase.lane, phase.frame, pose.state, static_cast<double>(pose.position.y),
-                   tracker_.isLost() ? " (lost)" : "", static_cast<int>(plan_.next()),
-                   plan_.safe ? "safe" : "unsafe", plan_.survivedFrames);
+                   phase.lane, phase.frame, pose.state, static_cast<double>(pose.position.y), lost,
+                   static_cast<int>(plan_.next()), plan_.safe ? "safe" : "unsafe",
+                   plan_.survivedFrames);
     }
     planSignature_ = road_.signature;
     planFrame_ = 1;
     send(plan_.next(), events);
+}
+
+float Autopilot::typicalFrameTime() const {
+    if (frameTimeCount_ < kFrameTimeSamples)
+        return static_cast<float>(Director::getInstance()->getAnimationInterval());
+    std::array<float, kFrameTimeSamples> sorted = frameTimes_;
+    std::sort(sorted.begin(), sorted.end());
+    float sum = 0;
+    for (size_t i = kFrameTimeSamples / 4; i < kFrameTimeSamples * 3 / 4; ++i)
+        sum += sorted[i];
+    return std::clamp(sum / (kFrameTimeSamples / 2), kShortestFrameTime, kLongestFrameTime);
 }
 
 void Autopilot::send(Input input, std::vector<InputEvent>& events) {

@@ -4,8 +4,11 @@
 // filter and touch gate as a player's keys. A safe plan is followed while the rider moves as
 // predicted and nothing is placed, recycled or collected; otherwise the road is searched again.
 // In a window, frames of uneven length carry the rider's moves (timed in seconds) ahead of or
-// behind the road (scrolled in points a frame); there a plan keeps clear of every hit area by
-// the road of kDriftFrames frames while such a plan exists.
+// behind the road (scrolled in points a frame): the rider's tables step frames of the length the
+// last frames typically had (a loaded machine gives 50 a second rather than 60), and a plan keeps
+// clear of every hit area by the road of kDriftFrames frames, and sends no input the rider would
+// miss were it that many frames ahead, while such a plan exists. A stall longer than that in the
+// middle of a move may leave no way on; the log says so apart from a road with no way through.
 // Between segments it presses what a run needs to go on: the forward button of the stop's
 // completion overlay and, on the map that opens, the pin of the next stop. After a crash, a fall or
 // a district's end it stops and leaves the screen as it is.
@@ -18,6 +21,7 @@
 
 #include "engine/events/InputEvent.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -37,6 +41,8 @@ public:
     // Frames by which the rider may run ahead of or behind a plan once frames are uneven: a
     // 1/20 s stall steps its move three frames' worth while the road scrolls one.
     static constexpr int kDriftFrames = 2;
+    // Frames whose lengths give the length the next ones will typically have.
+    static constexpr int kFrameTimeSamples = 32;
 
     Autopilot();
     ~Autopilot();
@@ -66,6 +72,10 @@ private:
     void pressNextPin(engine::Node& map, std::vector<engine::InputEvent>& events);
     void tap(engine::Node& target, std::vector<engine::InputEvent>& events);
     void stop(const char* why);
+    // The typical length of the last frames in seconds (the mean of the middle half of them, so
+    // stalls and alternating lengths do not sway it); the director's frame interval until enough
+    // frames were seen.
+    float typicalFrameTime() const;
 
     std::unique_ptr<RiderModel> model_;
     const VantuMan* modelRider_ = nullptr;
@@ -91,5 +101,11 @@ private:
     bool warnedUnsafe_ = false;
     // A frame of this autopilot's ride lasted other than the model's frame time.
     bool unevenFrames_ = false;
+    // The longest frame, in seconds, that carried the move going on further than plans allow
+    // for (0: none since the rider last drove straight).
+    float stalledMoveFrame_ = 0;
+    // The lengths of the last frames ridden, in seconds, oldest overwritten first.
+    std::array<float, kFrameTimeSamples> frameTimes_{};
+    int frameTimeCount_ = 0;
     bool stopped_ = false;
 };

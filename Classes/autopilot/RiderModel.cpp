@@ -81,7 +81,11 @@ RiderModel::RiderModel(const Size& contentSize, float scale, int lanes, float la
 }
 
 RiderModel RiderModel::forRider(const VantuMan& rider, int lanes) {
-    const auto dt = static_cast<float>(Director::getInstance()->getAnimationInterval());
+    return forRider(rider, lanes,
+                    static_cast<float>(Director::getInstance()->getAnimationInterval()));
+}
+
+RiderModel RiderModel::forRider(const VantuMan& rider, int lanes, float dt) {
     return RiderModel(rider.getContentSize(), rider.getScale(), lanes,
                       rider.getLaneChangeTime(true), rider.getLaneChangeTime(false), dt);
 }
@@ -122,9 +126,12 @@ RiderPose RiderModel::poseOf(const Vec2& position, float rotation, int state, in
 
 void RiderModel::buildTables(float laneUpTime, float laneDownTime) {
     using V = VantuMan;
-    for (int lane = 0; lane < kLaneTable; ++lane)
+    for (int lane = 0; lane < kLaneTable; ++lane) {
         driving_[static_cast<size_t>(lane)] =
             poseOf(Vec2(homeX_, V::kGroundY[lane]), 0, V::STATE_DRIVING, lane, true);
+        hanging_[static_cast<size_t>(lane)] =
+            poseOf(Vec2(homeX_, topY(lane)), V::kJumpTilt, V::STATE_JUMP_TOP, lane, false);
+    }
 
     // The rider's state and lane as the recorded callbacks leave them.
     int state = V::STATE_DRIVING;
@@ -222,6 +229,12 @@ const RiderPose& RiderModel::pose(const Phase& phase) const {
         return drivingPose(phase.lane);
     return moves[static_cast<size_t>(std::min<int>(phase.frame, static_cast<int>(moves.size())) -
                                      1)];
+}
+
+const RiderPose& RiderModel::startPose(Move move, int lane) const {
+    if (move == Move::FLIGHT_UP || move == Move::FLIGHT_DOWN)
+        return hanging_[static_cast<size_t>(clampLane(lane))];
+    return drivingPose(lane);
 }
 
 int RiderModel::length(Move move, int lane) const {

@@ -55,6 +55,8 @@ public:
                float laneDownTime, float dt);
     // The tables for this rider, in the running district, at the director's frame interval.
     static RiderModel forRider(const VantuMan& rider, int lanes);
+    // The same with frames of dt seconds (the length a window's frames really have).
+    static RiderModel forRider(const VantuMan& rider, int lanes, float dt);
 
     const RiderPose& pose(const Phase& phase) const;
     // Frames a move lasts until the rider drives straight again (0 for DRIVE).
@@ -76,6 +78,9 @@ public:
 
     // The pose of a rider driving straight in lane.
     const RiderPose& drivingPose(int lane) const { return driving_[clampLane(lane)]; }
+    // The pose a move starts from (the frame before its first): driving straight in lane, or
+    // for a lane change in flight the top of a jump from lane.
+    const RiderPose& startPose(Move move, int lane) const;
     // Left and right edge of every rectangle any pose can have.
     float minX() const { return minX_; }
     float maxX() const { return maxX_; }
@@ -94,6 +99,7 @@ private:
     float dt_ = 1.0f / 60;
     float homeX_ = 260;
     std::array<RiderPose, kLaneTable> driving_;
+    std::array<RiderPose, kLaneTable> hanging_;
     std::array<std::vector<RiderPose>, kMoves * kLaneTable> tables_;
     float minX_ = 0;
     float maxX_ = 0;

@@ -14,6 +14,12 @@ using Phase = RiderModel::Phase;
 // Well below a point: the model replays the rider's own arithmetic.
 constexpr float kTolerance = 0.01f;
 
+bool samePose(const RiderPose& a, const RiderPose& b) {
+    return a.state == b.state && a.lane == b.lane &&
+           std::fabs(a.position.y - b.position.y) < kTolerance &&
+           std::fabs(a.rotation - b.rotation) < kTolerance;
+}
+
 bool matches(const RiderPose& pose, int state, int lane, float y, float rotation) {
     return pose.state == state && pose.lane == lane &&
            std::fabs(pose.position.y - y) < kTolerance &&
@@ -72,22 +78,27 @@ RiderTracker::Match RiderTracker::place(const RiderModel& model, Move move, int 
             continue;
         const float dy = std::fabs(pose.position.y - seen.y);
         const float turn = std::fabs(pose.rotation - seen.rotation);
-        // Between table frames the rider may be up to a frame's movement away from either.
+        // Between table frames the rider may be up to a frame's movement away from either; but a
+        // pose held over several frames (the hang at the top of a jump) takes only a rider
+        // exactly on it: the rider leaves it the moment it moves, and the last frame of the hang
+        // takes a swipe that a rider already falling from it, however little, does not.
         float reachY = 0;
         float reachTurn = 0;
+        const bool held = (frame > 1 && samePose(poseAt(frame - 1), pose)) ||
+                          (frame < length && samePose(poseAt(frame + 1), pose));
         for (int next : {frame - 1, frame + 1}) {
-            if (next < 1 || next > length)
+            if (held || next > length)
                 continue;
-            const RiderPose& near = poseAt(next);
+            const RiderPose& near = next > 0 ? poseAt(next) : model.startPose(move, from);
             reachY = std::max(reachY, std::fabs(near.position.y - pose.position.y));
             reachTurn = std::max(reachTurn, std::fabs(near.rotation - pose.rotation));
         }
         if (dy > reachY + kTolerance || turn > reachTurn + kTolerance)
             continue;
-        // The nearest pose; among poses as near (the hang of a jump, the end of a lane change),
-        // the frame the clock names.
         const float distance = dy + turn;
         const double offset = std::fabs(frame - expected);
+        // The nearest pose; among poses as near (the hang of a jump, the end of a lane change),
+        // the frame the clock names.
         if (distance < best.distance - kTolerance ||
             (distance <= best.distance + kTolerance && time >= 0 && offset < best.offset)) {
             best.frame = frame;
@@ -111,8 +122,9 @@ void RiderTracker::accept(const RiderModel& model, Move move, int from, const Ma
 Phase RiderTracker::observe(const RiderModel& model, int state, int lane, float y, float rotation,
                             float dt) {
     const Observation seen{state, lane, y, rotation};
+    const Observation before = last_;
+    last_ = seen;
     if (known_) {
-        const RiderPose& before = model.pose(phase_);
         Move move = phase_.move;
         int from = phase_.lane;
         double time = time_ + dt;

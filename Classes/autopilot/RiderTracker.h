@@ -1,12 +1,14 @@
 // Follows the live rider through its movements: after each frame it names the RiderModel phase
 // that explains the rider's state, lane, height and tilt, so the planner can start from where the
 // rider really is. The rider's actions step by each frame's real length while the model's tables
-// step the director's frame interval, so in a window (uneven frames, now and then a long one)
-// the rider is seldom exactly on a table's pose: the tracker times the move going on by the frames'
-// own lengths and names the frame of the move nearest to the rider's pose, in its state and lane
-// (the clock picks among frames that look the same, as in the hang at the top of a jump). A
-// rider it cannot place in any move of the model (moved by hand, crashing) is taken as driving
-// straight and counted lost.
+// step frames of one length, so in a window (uneven frames, now and then a long one) the rider is
+// seldom exactly on a table's pose: the tracker times the move going on by the frames' own
+// lengths and names the frame of the move nearest to the rider's pose, in its state and lane (the
+// clock picks among frames that look the same, as in the hang at the top of a jump; a pose held
+// over frames like the hang is named only for a rider exactly on it). The clock is in seconds, so
+// the tables may be made again for another frame length in the middle of a move. A rider it
+// cannot place in any move of the model (moved by hand, crashing) is taken as driving straight
+// and counted lost.
 #pragma once
 
 #include "autopilot/RiderModel.h"
@@ -49,6 +51,8 @@ private:
                 double time);
 
     RiderModel::Phase phase_;
+    // The rider as the last observation saw it: the state and lane a new move starts from.
+    Observation last_;
     // Seconds the actions of the move going on have stepped, by the frames' own lengths.
     double time_ = 0;
     bool known_ = false;

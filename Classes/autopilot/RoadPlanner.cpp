@@ -25,6 +25,18 @@ bool fatal(Hit hit) {
     return hit == Hit::CRASH || hit == Hit::FALL;
 }
 
+// Whether the rider takes the input at that phase and still would the next `lead` frames.
+bool takesInput(const RiderModel& model, RiderModel::Phase phase, Input input, int lead) {
+    if (!model.accepts(phase, input))
+        return false;
+    for (int frame = 0; frame < lead; ++frame) {
+        phase = model.advance(phase);
+        if (!model.accepts(phase, input))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 RiderModel::Input RoadPlanner::Plan::inputAt(int frame) const {
@@ -170,11 +182,15 @@ void RoadPlanner::plan(const RiderModel& model, const RiderModel::Phase& start,
         std::vector<Node>& previous = frames_[static_cast<size_t>(t) - 1];
         std::vector<Node>& current = frames_[static_cast<size_t>(t)];
         Hit frameHit = Hit::NONE;
+        // The next frame's input meets the rider where the snapshot saw it; later ones may meet
+        // it ahead of the plan.
+        const int lead = t > 1 ? options_.inputLead : 0;
         for (size_t p = 0; p < previous.size(); ++p) {
             const Node from = previous[p];
             for (Input input : kInputs) {
                 // The frame after a ramp's launch belongs to the jump: input then would cut it.
-                if (input != Input::NONE && (from.launch || !model.accepts(from.phase, input)))
+                if (input != Input::NONE &&
+                    (from.launch || !takesInput(model, from.phase, input, lead)))
                     continue;
                 RiderModel::Phase next;
                 if (from.launch) {

@@ -38,6 +38,10 @@ public:
         int coinValue = 16;   // per coin collected
         int pickupValue = 40; // per power-up pickup collected
         int inputCost = 1;    // per input sent
+        // Frames the rider may run ahead of the plan when an input arrives: an input is planned
+        // only where the rider would still take it that many frames later (a swipe at the top of
+        // a jump that late in the hang, once frames are uneven, may find the rider falling).
+        int inputLead = 0;
     };
 
     // One input, sent at the start of frame `frame` (1 = the next frame after the snapshot).

@@ -1,7 +1,7 @@
 // The autopilot riding the real run of each district from its first stop, with every spawn of
 // the run, until it arrives at the next bus stop; pressing on from there into the next segment,
 // through the stop's overlay and the map; and keeping its way through the road when the frames
-// are as uneven as a window's.
+// are as uneven as a window's, on an idle machine or a loaded one.
 #include "autopilot/Autopilot.h"
 #include "game/run/GamePlayTest.h"
 #include "levels/BustopSelect.h"
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -77,25 +78,47 @@ float windowFrameTime(int frame) {
     return frame % 2 ? 1.0f / 50 : 1.0f / 75;
 }
 
-class AutopilotWindowTest : public AutopilotRunTest, public ::testing::WithParamInterface<LEVEL> {};
+// Frames as a window on a loaded machine gives them: 50 a second, each up to 2 ms longer or
+// shorter, every 29th one of 30 to 50 ms, and twice a stall of a tenth and a fifth of a second.
+// A move lasts a sixth fewer frames of road than at 60 frames a second.
+float loadedFrameTime(int frame) {
+    if (frame == 700 || frame == 1400)
+        return frame == 700 ? 0.1f : 0.2f;
+    if (frame % 29 == 0)
+        return 0.03f + 0.01f * static_cast<float>(frame % 3);
+    return 0.02f + 0.0004f * static_cast<float>(frame * 7 % 11 - 5);
+}
+
+struct WindowCase {
+    std::string name;
+    LEVEL district;
+    float (*frameTime)(int frame);
+};
+
+class AutopilotWindowTest : public AutopilotRunTest,
+                            public ::testing::WithParamInterface<WindowCase> {};
 
 TEST_P(AutopilotWindowTest, KeepsAWayThroughTheRoadWhenFramesAreUneven) {
-    startRun(GetParam(), 0);
+    startRun(GetParam().district, 0);
     ASSERT_NE(run_, nullptr);
     // Half a minute of the road, where every pattern can be cleared (docs/fairness.md).
     const auto ended = [this] { return run_->isRunEnding(); };
-    fly(1800, ended, windowFrameTime);
+    fly(1800, ended, GetParam().frameTime);
     EXPECT_FALSE(run_->isRunEnding()) << "crashed";
     EXPECT_EQ(countLogged("no safe way"), 0);
+    EXPECT_EQ(countLogged("in none of its moves"), 0);
     EXPECT_EQ(autopilot_.getUnsafeFrames(), 0);
     EXPECT_FALSE(autopilot_.isStopped());
 }
 
 // LEKKI's five lanes and MUSHIN's three.
-INSTANTIATE_TEST_SUITE_P(Districts, AutopilotWindowTest, ::testing::Values(MUSHIN, LEKKI),
-                         [](const ::testing::TestParamInfo<LEVEL>& test) {
-                             return LevelManager::levelNames[static_cast<size_t>(test.param)];
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Districts, AutopilotWindowTest,
+    ::testing::Values(WindowCase{"MUSHIN", MUSHIN, windowFrameTime},
+                      WindowCase{"LEKKI", LEKKI, windowFrameTime},
+                      WindowCase{"MUSHINOnALoadedMachine", MUSHIN, loadedFrameTime},
+                      WindowCase{"LEKKIOnALoadedMachine", LEKKI, loadedFrameTime}),
+    [](const ::testing::TestParamInfo<WindowCase>& test) { return test.param.name; });
 
 TEST_F(AutopilotRunTest, PressesOnFromTheStopToTheNextSegment) {
     startRun(MARINA, 0);

@@ -1,7 +1,8 @@
 // The rider model against the real rider: every predicted frame of a jump, a ground lane change
 // and a lane change at the top of a jump has the rectangles, state and lane VantuMan has, and the
 // tracker, watching the rider alone, names the phase the model is in; on frames of uneven length
-// it names the frame the move's real time has reached.
+// it names the frame the move's real time has reached, and after a frame of odd length a phase
+// that goes on as the rider does.
 #include "autopilot/RiderModel.h"
 #include "autopilot/RiderTracker.h"
 #include "game/run/VantuManTest.h"
@@ -158,6 +159,68 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{
             "JumpThenDownInFlight", 4, {{1, Input::JUMP}, {36, Input::DOWN}}, Move::FLIGHT_DOWN}),
     [](const ::testing::TestParamInfo<MoveCase>& test) { return test.param.name; });
+
+// One frame of odd length in a jump, after frames as long as the model's: the tracker names a
+// phase whose next frames and inputs are the rider's.
+struct OddFrameCase {
+    std::string name;
+    int lane;
+    float modelFrame; // seconds, the model's frames and the ones before the odd one
+    int frames;       // frames after the jump started, before the odd one
+    Input input;      // sent at the start of the odd frame
+    float oddFrame;   // seconds
+    Move expectedMove;
+    bool takesSwipe; // a swipe down is offered in the phase named
+};
+
+class OddFrameTrackerTest : public RiderTest, public ::testing::WithParamInterface<OddFrameCase> {};
+
+TEST_P(OddFrameTrackerTest, NamesAPhaseThatGoesOnAsTheRiderDoes) {
+    const OddFrameCase& c = GetParam();
+    VantuMan* rider = addRider(c.lane);
+    stepFrames(1);
+    const RiderModel model(rider->getContentSize(), rider->getScale(), 5,
+                           rider->getLaneChangeTime(true), rider->getLaneChangeTime(false),
+                           c.modelFrame);
+    RiderTracker tracker;
+    const auto step = [&](float dt) {
+        engine::Clock::advance(dt);
+        director()->mainLoopStep(dt);
+        return tracker.observe(model, *rider, dt);
+    };
+    tracker.observe(model, *rider, c.modelFrame);
+    rider->jump();
+    for (int frame = 1; frame <= c.frames; ++frame) {
+        step(c.modelFrame);
+        ASSERT_FALSE(tracker.isLost()) << "frame " << frame;
+    }
+    if (c.input == Input::DOWN)
+        rider->handleSwipe(CONTROL_INPUT_DOWN, layer_);
+    const RiderModel::Phase tracked = step(c.oddFrame);
+    ASSERT_FALSE(tracker.isLost())
+        << "state " << rider->getState() << ", y " << rider->getPositionY() << ", rotation "
+        << rider->getRotation();
+    EXPECT_EQ(tracked.move, c.expectedMove);
+    EXPECT_EQ(model.pose(tracked).state, rider->getState());
+    EXPECT_EQ(model.accepts(tracked, Input::DOWN), c.takesSwipe)
+        << "frame " << tracked.frame << " for a rider at y " << rider->getPositionY();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, OddFrameTrackerTest,
+    ::testing::Values(
+        // The hang of a jump ends 0.91875 s in; 55 frames of 1/60 s are 0.91667 s.
+        OddFrameCase{"StillHangingAtTheLastMoment", 2, 1.0f / 60, 55, Input::NONE, 0.0015f,
+                     Move::JUMP, true},
+        // 4 ms into the fall the rider is nearer the hang's pose than the fall's first frame,
+        // but a swipe now would start a change in flight from below the top.
+        OddFrameCase{"JustFallingFromTheHang", 2, 1.0f / 60, 55, Input::NONE, 0.006f, Move::JUMP,
+                     false},
+        // In frames of 21.5 ms the first frame of a change in flight has the jump's tilt mostly
+        // straightened (from 20 to 22 ms in); a shorter first frame has all of it.
+        OddFrameCase{"FlightStartsInAShortFrame", 4, 0.0215f, 20, Input::DOWN, 0.0177f,
+                     Move::FLIGHT_DOWN, false}),
+    [](const ::testing::TestParamInfo<OddFrameCase>& test) { return test.param.name; });
 
 TEST_F(RiderTest, ModelRefusesWhatTheTouchGateOrTheRiderWouldNot) {
     VantuMan* rider = addRider(0);

@@ -96,4 +96,41 @@ TEST_F(RoadPlannerTest, RampInTheRidersLaneLaunchesTheModelToo) {
     EXPECT_TRUE(ride(plan.inputs, 100));
 }
 
+// At the top of a jump one frame before the hang's last, with the landing in the rider's lane
+// closed: a swipe in flight is the way. Left to itself the planner swipes as late as it can, in
+// the hang's last frame; once frames are uneven the rider may run a frame or two ahead of the
+// plan and be falling when that swipe arrives. With a lead of two frames only the swipe of the
+// next frame, which meets the rider where it is now, remains.
+TEST_F(RoadPlannerTest, SwipeNearTheEndOfTheHangComesNoLaterThanTheLeadAllows) {
+    startQuietRun(MUSHIN);
+    const RiderModel model = RiderModel::forRider(*rider(), 3);
+    const RiderModel::Phase start{Move::JUMP, 1, 54};
+    ASSERT_TRUE(model.accepts(start, Input::UP));
+    ASSERT_TRUE(model.accepts(model.advance(start), Input::UP)) << "the hang's last frame";
+    ASSERT_FALSE(model.accepts(model.advance(model.advance(start)), Input::UP));
+    RoadSnapshot road;
+    road.lanes = 3;
+    // Lane 1 closed along the whole road at ground height, touched by nothing in the air.
+    RoadSnapshot::Obstacle wall;
+    wall.kind = OBSTACLE_BARREL;
+    wall.lane = 1;
+    wall.position = engine::Vec2(0, CollisionRules::laneY(1));
+    wall.contentWidth = 5000;
+    wall.ground = engine::Rect(0, CollisionRules::laneY(1), 5000, 50);
+    wall.air = engine::Rect(-9000, 0, 1, 1);
+    road.obstacles.push_back(wall);
+
+    for (int lead : {0, 2}) {
+        RoadPlanner::Options options;
+        options.inputLead = lead;
+        RoadPlanner planner(options);
+        RoadPlanner::Plan plan;
+        planner.plan(model, start, road, plan);
+        ASSERT_TRUE(plan.safe) << "lead " << lead;
+        ASSERT_EQ(plan.inputs.size(), 1u) << "lead " << lead;
+        EXPECT_NE(plan.inputs[0].input, Input::JUMP) << "lead " << lead;
+        EXPECT_EQ(plan.inputs[0].frame, lead == 0 ? 2 : 1) << "lead " << lead;
+    }
+}
+
 } // namespace
