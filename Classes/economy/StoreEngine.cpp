@@ -1,6 +1,6 @@
 #include "economy/StoreEngine.h"
 
-#include "economy/Store.h"
+#include "goods/Store.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/storage/StoredSettings.h"
@@ -26,15 +26,15 @@ StoreEngine* StoreEngine::getInstance() {
 }
 
 StoreEngine::StoreEngine()
-    : StoreEngine(*economy::Store::getInstance(), *engine::StoredSettings::getInstance()) {}
+    : StoreEngine(*goods::Store::getInstance(), *engine::StoredSettings::getInstance()) {}
 
-StoreEngine::StoreEngine(economy::Store& store, engine::StoredSettings& settings)
+StoreEngine::StoreEngine(goods::Store& store, engine::StoredSettings& settings)
     : store_(&store), settings_(&settings) {}
 
 StoreEngine::~StoreEngine() = default;
 
 bool StoreEngine::refused(const char* operation, const std::string& itemId,
-                          const economy::Error& error) {
+                          const goods::Error& error) {
     const std::string kind =
         std::string(operation) + "/" + std::to_string(static_cast<int>(error.code)) + "/" + itemId;
     const int64_t now = engine::Clock::nowSeconds();
@@ -48,7 +48,7 @@ bool StoreEngine::refused(const char* operation, const std::string& itemId,
     }
     reportRepeats();
     // A refused purchase is the player's everyday "not enough coins"; anything else is a fault.
-    lastWarning_ = error.code == economy::ErrorCode::NOT_ENOUGH;
+    lastWarning_ = error.code == goods::ErrorCode::NOT_ENOUGH;
     lastKind_ = kind;
     lastOperation_ = operation;
     lastMessage_ = error.message;
@@ -73,17 +73,17 @@ void StoreEngine::succeeded() {
 }
 
 int StoreEngine::getItem(const std::string& itemId) {
-    economy::Error error;
+    goods::Error error;
     const int balance = store_->getBalance(itemId, error);
     // Any other error is the ordinary answer of an economy that is off or an id it lacks.
-    if (error.code == economy::ErrorCode::STORAGE) {
+    if (error.code == goods::ErrorCode::STORAGE) {
         refused("read", itemId, error);
     }
     return balance;
 }
 
 bool StoreEngine::buyItem(const std::string& itemId) {
-    economy::Error error;
+    goods::Error error;
     if (!store_->buy(itemId, error)) {
         return refused("buy", itemId, error);
     }
@@ -92,7 +92,7 @@ bool StoreEngine::buyItem(const std::string& itemId) {
 }
 
 bool StoreEngine::takeItem(const std::string& itemId, int amount) {
-    economy::Error error;
+    goods::Error error;
     if (!store_->take(itemId, amount, error)) {
         return refused("take", itemId, error);
     }
@@ -101,7 +101,7 @@ bool StoreEngine::takeItem(const std::string& itemId, int amount) {
 }
 
 bool StoreEngine::giveItem(const std::string& itemId, int amount) {
-    economy::Error error;
+    goods::Error error;
     if (!store_->give(itemId, amount, error)) {
         return refused("give", itemId, error);
     }

@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <string>
 
-namespace economy {
+namespace goods {
 class Store;
 struct Error;
-} // namespace economy
+} // namespace goods
 namespace engine {
 class StoredSettings;
 }
@@ -27,7 +27,7 @@ public:
     static StoreEngine* getInstance();
 
     // Over other files (tests: a second engine over the same files sees what the first wrote).
-    StoreEngine(economy::Store& store, engine::StoredSettings& settings);
+    StoreEngine(goods::Store& store, engine::StoredSettings& settings);
     virtual ~StoreEngine();
     StoreEngine(const StoreEngine&) = delete;
     StoreEngine& operator=(const StoreEngine&) = delete;
@@ -70,12 +70,12 @@ private:
     StoreEngine();
     bool init() { return true; }
     // Logs the refusal unless it repeats the last one logged; false.
-    bool refused(const char* operation, const std::string& itemId, const economy::Error& error);
+    bool refused(const char* operation, const std::string& itemId, const goods::Error& error);
     // Logs how often the last refusal repeated since its line, if it did.
     void reportRepeats();
     void succeeded();
 
-    economy::Store* store_;
+    goods::Store* store_;
     engine::StoredSettings* settings_;
     int gamesFailNo_ = 0;
 

@@ -2,7 +2,7 @@
 
 #include "app/TabrelScene.h"
 #include "economy/InstallSecret.h"
-#include "economy/Store.h"
+#include "goods/Store.h"
 #include "economy/StoreScene.h"
 #include "economy/VantuRiderAssets.h"
 #include "engine/assets/FileUtils.h"
@@ -34,9 +34,9 @@ const char* const kReadOnlyTail =
     "stored balances stay as they are";
 
 // A secret that verifies none of the stored balances may not write over them.
-Choice checked(economy::Store& store, const std::string& secret, const std::string& whose,
+Choice checked(goods::Store& store, const std::string& secret, const std::string& whose,
                const std::string& remedy) {
-    economy::Store::SecretCheck check = store.checkSecret(secret);
+    goods::Store::SecretCheck check = store.checkSecret(secret);
     if (check.stored > 0 && check.verified == 0) {
         logLine(engine::LogLevel::ERROR, whose + " verifies none of the " + balances(check.stored) +
                                              " in " + store.getFilePath() + kReadOnlyTail + "; " +
@@ -47,10 +47,10 @@ Choice checked(economy::Store& store, const std::string& secret, const std::stri
 }
 
 // The setting and the key file hold different secrets: the one the stored balances verify wins.
-Choice settle(economy::Store& store, const std::string& setting, const std::string& keyFile,
+Choice settle(goods::Store& store, const std::string& setting, const std::string& keyFile,
               const std::string& keyPath) {
-    economy::Store::SecretCheck bySetting = store.checkSecret(setting);
-    economy::Store::SecretCheck byKey = store.checkSecret(keyFile);
+    goods::Store::SecretCheck bySetting = store.checkSecret(setting);
+    goods::Store::SecretCheck byKey = store.checkSecret(keyFile);
     const std::string disagree = std::string("the setting ") + kEconomySecretKey + " and " +
                                  keyPath + " hold different secrets";
     if (bySetting.stored == 0) {
@@ -74,7 +74,7 @@ Choice settle(economy::Store& store, const std::string& setting, const std::stri
     return {keyWins ? keyFile : setting, ""};
 }
 
-Choice choose(economy::Store& store, const std::string& setting, const std::string& directory) {
+Choice choose(goods::Store& store, const std::string& setting, const std::string& directory) {
     const std::string keyPath = directory + InstallSecret::kFileName;
     std::string keyFile;
     std::string problem;
@@ -98,7 +98,7 @@ Choice choose(economy::Store& store, const std::string& setting, const std::stri
         logLine(engine::LogLevel::ERROR, problem + "; it is left as it is" + kReadOnlyTail);
         choice = {"", "economy.key cannot be used"};
     } else {
-        economy::Store::SecretCheck stored = store.checkSecret("");
+        goods::Store::SecretCheck stored = store.checkSecret("");
         if (stored.readable && stored.stored == 0) {
             // A fresh install: it gets its own, kept beside the balances it tags.
             choice.secret = InstallSecret::create(directory, problem);
@@ -138,7 +138,7 @@ void initializeStorePlugin() {
     std::string setting = config.get(kEconomySecretKey);
     const std::string directory = engine::FileUtils::getInstance()->getWritablePath();
     InstallSecret::removeStaleTemporaries(directory);
-    economy::Store* store = economy::Store::getInstance();
+    goods::Store* store = goods::Store::getInstance();
     Choice choice = choose(*store, setting, directory);
     std::fill(setting.begin(), setting.end(), '\0');
     // The kit logs its own line when it refuses the catalogue.

@@ -2,7 +2,7 @@
 
 #include "engine/base/Ref.h"
 
-using namespace economy;
+using namespace goods;
 
 VantuRiderAssets* VantuRiderAssets::create() {
     VantuRiderAssets* assets = engine::autoreleased(new VantuRiderAssets());

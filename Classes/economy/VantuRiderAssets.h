@@ -3,9 +3,9 @@
 // prices here are the ones every screen and the run use.
 #pragma once
 
-#include "economy/StoreAssets.h"
+#include "goods/StoreAssets.h"
 
-class VantuRiderAssets : public economy::StoreAssets {
+class VantuRiderAssets : public goods::StoreAssets {
 public:
     static constexpr char kCoins[] = "coins";
     static constexpr char kGems[] = "gems";
@@ -27,16 +27,16 @@ public:
     bool init();
 
     int getVersion() override;
-    engine::RefVector<economy::VirtualCurrency> getCurrencies() override;
-    engine::RefVector<economy::SingleUseVG> getGoods() override;
-    engine::RefVector<economy::VirtualCurrencyPack> getCurrencyPacks() override;
-    engine::RefVector<economy::VirtualCategory> getCategories() override;
+    engine::RefVector<goods::VirtualCurrency> getCurrencies() override;
+    engine::RefVector<goods::SingleUseVG> getGoods() override;
+    engine::RefVector<goods::VirtualCurrencyPack> getCurrencyPacks() override;
+    engine::RefVector<goods::VirtualCategory> getCategories() override;
 
 private:
     VantuRiderAssets() = default;
 
-    engine::RefVector<economy::VirtualCurrency> currencies_;
-    engine::RefVector<economy::SingleUseVG> goods_;
-    engine::RefVector<economy::VirtualCurrencyPack> currencyPacks_; // none: coins are earned
-    engine::RefVector<economy::VirtualCategory> categories_;
+    engine::RefVector<goods::VirtualCurrency> currencies_;
+    engine::RefVector<goods::SingleUseVG> goods_;
+    engine::RefVector<goods::VirtualCurrencyPack> currencyPacks_; // none: coins are earned
+    engine::RefVector<goods::VirtualCategory> categories_;
 };

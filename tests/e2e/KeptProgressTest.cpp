@@ -3,7 +3,7 @@
 // with sudo, a read-only folder). The stored coins and progress are shown and kept, the coins of a
 // run that cannot be stored are refused with one line, and nothing is written over them.
 #include "ProgramFolderTest.h"
-#include "economy/Store.h"
+#include "goods/Store.h"
 #include "economy/VantuRiderAssets.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/storage/StoredSettings.h"
@@ -57,16 +57,16 @@ protected:
     std::string balances() const { return dataDir() + "/economy.sqlite"; }
 
     void storeCoins(const std::string& secret, int amount) {
-        economy::Store earlier(balances());
+        goods::Store earlier(balances());
         ASSERT_TRUE(earlier.initialize(secret, VantuRiderAssets::create(), {}));
-        economy::Error error;
+        goods::Error error;
         ASSERT_TRUE(earlier.give(VantuRiderAssets::kCoins, amount, error)) << error.message;
     }
     // The coins the file holds, read with the secret.
     int coins(const std::string& secret) const {
-        economy::Store reader(balances());
+        goods::Store reader(balances());
         EXPECT_TRUE(reader.initialize(secret, VantuRiderAssets::create(), {}));
-        economy::Error error;
+        goods::Error error;
         return reader.getBalance(VantuRiderAssets::kCoins, error);
     }
     void writeKey() const { std::ofstream(keyFile(), std::ios::binary) << kInstallKey; }

@@ -2,7 +2,7 @@
 // district and stop choice, a run to the first bus stop, the next map, the menu again and a
 // purchase in the store; and from the map, a run that crashes and is replayed.
 #include "ProgramFolderTest.h"
-#include "economy/Store.h"
+#include "goods/Store.h"
 #include "economy/VantuRiderAssets.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/storage/StoredSettings.h"
@@ -75,9 +75,9 @@ TEST_F(NewPlayerWalkTest, ANewPlayerRidesToTheFirstStopGoesOnToTheMapAndBuysInTh
     // A gift before the first launch, so the walk can afford the store's first good.
     {
         std::filesystem::create_directories(dataDir());
-        economy::Store gift(dataDir() + "/economy.sqlite");
+        goods::Store gift(dataDir() + "/economy.sqlite");
         ASSERT_TRUE(gift.initialize(ProgramRun::kEconomySecret, VantuRiderAssets::create(), {}));
-        economy::Error error;
+        goods::Error error;
         ASSERT_TRUE(gift.give(VantuRiderAssets::kCoins, VantuRiderAssets::kGrenadePrice, error));
     }
     // The autopilot rides the run (no script outrides the obstacles for the stop's 30 s) and
@@ -112,9 +112,9 @@ TEST_F(NewPlayerWalkTest, ANewPlayerRidesToTheFirstStopGoesOnToTheMapAndBuysInTh
     EXPECT_GT(settings.getInt("Leventis", -1), 0) << "the segment's score on its starting stop";
 
     // The gift paid for the grenade; the run's coins are what is left.
-    economy::Store store(dataDir() + "/economy.sqlite");
+    goods::Store store(dataDir() + "/economy.sqlite");
     ASSERT_TRUE(store.initialize(ProgramRun::kEconomySecret, VantuRiderAssets::create(), {}));
-    economy::Error error;
+    goods::Error error;
     EXPECT_EQ(store.getBalance(VantuRiderAssets::kCoins, error), scores[0]);
     EXPECT_EQ(store.getBalance(VantuRiderAssets::kGrenade, error), 1);
 }

@@ -4,7 +4,7 @@
 //
 // The disk is a small tmpfs mounted in a child process's own mount namespace (a user namespace
 // where the machine allows it, so no root is needed), so nothing outside the child sees it.
-#include "economy/Store.h"
+#include "goods/Store.h"
 #include "economy/StoreEngine.h"
 #include "economy/StoreScene.h"
 #include "economy/VantuRiderAssets.h"
@@ -32,8 +32,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using economy::ErrorCode;
-using economy::Store;
+using goods::ErrorCode;
+using goods::Store;
 using engine::StoredSettings;
 
 namespace {
@@ -132,7 +132,7 @@ protected:
     }
 
     static int balance(const std::string& itemId) {
-        economy::Error error;
+        goods::Error error;
         int value = Store::getInstance()->getBalance(itemId, error);
         EXPECT_TRUE(error.ok()) << itemId << ": " << error.message;
         return value;
@@ -191,7 +191,7 @@ TEST_F(FullDiskFault, ASettingThatDoesNotFitFailsWithOneLineAndNothingStoredIsLo
 TEST_F(FullDiskFault, ABalanceChangeThatDoesNotFitChangesNothingAndNoPurchaseIsTorn) {
     onSmallDisk([this] {
         Store& store = *Store::getInstance();
-        economy::Error error;
+        goods::Error error;
         ASSERT_TRUE(store.give(VantuRiderAssets::kCoins, 20000, error)) << error.message;
         ASSERT_TRUE(store.buy(VantuRiderAssets::kHelmet, error)) << error.message;
         ASSERT_TRUE(store.checkpointNow());
@@ -283,7 +283,7 @@ TEST_F(FullDiskFault, AFirstLaunchOnAFullDiskRunsInMemoryAndALaterOneUsesTheFile
         fillDisk();
         StoredSettings& settings = *StoredSettings::getInstance();
         Store& store = *Store::getInstance();
-        economy::Error error;
+        goods::Error error;
         EXPECT_TRUE(settings.setBool("sound", false));
         EXPECT_TRUE(store.give(VantuRiderAssets::kCoins, 50, error)) << error.message;
         EXPECT_FALSE(settings.getBool("sound", true));
@@ -312,7 +312,7 @@ TEST_F(FullDiskFault, ALaunchOnAFullDiskReadsWhatIsStoredAndRefusesWhatDoesNotFi
     onSmallDisk([this] {
         StoredSettings& settings = *StoredSettings::getInstance();
         Store& store = *Store::getInstance();
-        economy::Error error;
+        goods::Error error;
         ASSERT_TRUE(settings.setInt("LEVEL_1", 3));
         ASSERT_TRUE(store.give(VantuRiderAssets::kCoins, 9000, error)) << error.message;
         ASSERT_TRUE(store.buy(VantuRiderAssets::kHelmet, error)) << error.message;
@@ -357,7 +357,7 @@ TEST_F(FullDiskFault, AFileInRollbackJournalModeIsReadAsItIsOnAFullDisk) {
     onSmallDisk([this] {
         StoredSettings& settings = *StoredSettings::getInstance();
         Store& store = *Store::getInstance();
-        economy::Error error;
+        goods::Error error;
         ASSERT_TRUE(settings.setInt("LEVEL_2", 4));
         ASSERT_TRUE(store.give(VantuRiderAssets::kCoins, 12345, error)) << error.message;
         const std::string files[] = {settings.getFilePath(), store.getFilePath()};

@@ -5,7 +5,7 @@
 //
 // Read-only is a read-only bind mount in a child process's own mount namespace, which holds for
 // root too; nothing outside the child sees it.
-#include "economy/Store.h"
+#include "goods/Store.h"
 #include "economy/StoreEngine.h"
 #include "economy/StorePlugin.h"
 #include "economy/StoreScene.h"
@@ -30,7 +30,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using economy::Store;
+using goods::Store;
 using engine::StoredSettings;
 
 namespace {
@@ -95,7 +95,7 @@ protected:
         auto write = [folder, secret, killed] {
             StoredSettings settings(folder + "/settings.sqlite");
             Store store(folder + "/economy.sqlite");
-            economy::Error error;
+            goods::Error error;
             bool ok = store.initialize(secret, VantuRiderAssets::create(), {}) &&
                       settings.setInt("LEVEL_0", 3) &&
                       store.give(VantuRiderAssets::kCoins, 12300, error) &&

@@ -1,6 +1,6 @@
 #include "support/HeadlessTest.h"
 
-#include "economy/Store.h"
+#include "goods/Store.h"
 #include "economy/StorePlugin.h"
 #include "engine/base/Config.h"
 #include "engine/assets/FileUtils.h"
@@ -37,7 +37,7 @@ void HeadlessTest::SetUp() {
     FileUtils::getInstance()->setSearchResolutionsOrder({"scene3", "scene4", "sounds"});
     // Both stores open lazily: point them at this test's folder.
     StoredSettings::getInstance()->reopenForTests();
-    economy::Store::getInstance()->reopenForTests();
+    goods::Store::getInstance()->reopenForTests();
     // The economy kit starts with the catalogue before any screen asks for a balance, as the
     // launch does; its secret is a setting, here one for tests only.
     engine::Config::getInstance().set(kEconomySecretKey, "headless-tests:c8Jq2#Lw5!Vz9$Rn4^Tb7&Mx");
@@ -61,7 +61,7 @@ void HeadlessTest::TearDown() {
     Log::setLevel(savedLevel_);
     Clock::useRealTime();
     StoredSettings::getInstance()->reopenForTests();
-    economy::Store::getInstance()->reopenForTests();
+    goods::Store::getInstance()->reopenForTests();
     std::error_code ignored;
     std::filesystem::remove_all(dataDir_, ignored);
 }

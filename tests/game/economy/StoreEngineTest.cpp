@@ -1,6 +1,6 @@
 #include "EconomyTest.h"
 
-#include "economy/Store.h"
+#include "goods/Store.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/storage/StoredSettings.h"
@@ -31,7 +31,7 @@ struct Launch {
           engine(kit, settings) {
         EXPECT_TRUE(kit.initialize(kTestSecret, VantuRiderAssets::create(), {}));
     }
-    economy::Store kit;
+    goods::Store kit;
     engine::StoredSettings settings;
     StoreEngine engine;
 };
@@ -144,7 +144,7 @@ TEST_F(StoreEngineTest, CountersStartAtZeroAndCountUp) {
 TEST_F(StoreEngineTest, TheSecretIsNeitherLoggedNorStoredInTheClear) {
     ASSERT_TRUE(store()->giveItem("coins", 1234));
     EXPECT_FALSE(store()->buyItem("super_speed"));
-    economy::Store::getInstance()->checkpointNow();
+    goods::Store::getInstance()->checkpointNow();
     for (const std::string& line : logLines()) {
         EXPECT_EQ(line.find(kTestSecret), std::string::npos) << line;
     }
@@ -166,7 +166,7 @@ TEST_F(StoreEngineTest, WithoutASecretSettingTheInstallUsesItsOwnFromLaunchToLau
     ASSERT_EQ(coins(), 700) << "the economy is on";
 
     // The next launch finds the same secret, so the balance's tag still holds.
-    economy::Store::getInstance()->reopenForTests();
+    goods::Store::getInstance()->reopenForTests();
     clearLog();
     initializeStorePlugin();
     EXPECT_FALSE(logged("made this install's economy secret"));
@@ -176,7 +176,7 @@ TEST_F(StoreEngineTest, WithoutASecretSettingTheInstallUsesItsOwnFromLaunchToLau
 // Every coin of a run the economy cannot store is refused; the log gets one line for the run,
 // and the count of the repeats when something else happens or a minute has passed.
 TEST_F(StoreEngineTest, ARunOfOneRefusalIsOneLineAndItsCountFollows) {
-    economy::Store& kit = *economy::Store::getInstance();
+    goods::Store& kit = *goods::Store::getInstance();
     ASSERT_TRUE(kit.initializeReadOnly(VantuRiderAssets::create(), "kept for the test"));
     clearLog();
     for (int coin = 0; coin < 50; ++coin) {

@@ -3,7 +3,7 @@
 // them, and no key is made for an install that already has balances.
 #include "economy/StorePlugin.h"
 #include "economy/InstallSecret.h"
-#include "economy/Store.h"
+#include "goods/Store.h"
 #include "economy/StoreEngine.h"
 #include "economy/VantuRiderAssets.h"
 #include "engine/base/Config.h"
@@ -39,9 +39,9 @@ protected:
 
     // 50,000 coins and a helmet, tagged with the secret, as an earlier launch left them.
     void storeBalances(const std::string& secret) {
-        economy::Store earlier(balancesFile());
+        goods::Store earlier(balancesFile());
         ASSERT_TRUE(earlier.initialize(secret, VantuRiderAssets::create(), {}));
-        economy::Error error;
+        goods::Error error;
         ASSERT_TRUE(earlier.give(VantuRiderAssets::kCoins, 50000, error)) << error.message;
         ASSERT_TRUE(earlier.give(VantuRiderAssets::kHelmet, 1, error)) << error.message;
     }
@@ -51,7 +51,7 @@ protected:
 
     // A launch with this setting ("" for none).
     void launch(const std::string& setting) {
-        economy::Store::getInstance()->reopenForTests();
+        goods::Store::getInstance()->reopenForTests();
         engine::Config::getInstance().set(kEconomySecretKey, setting);
         clearLog();
         initializeStorePlugin();
@@ -59,10 +59,10 @@ protected:
 
     // The coins as the secret reads them from the file, after the launch.
     int coinsWith(const std::string& secret) {
-        economy::Store::getInstance()->shutdown();
-        economy::Store reader(balancesFile());
+        goods::Store::getInstance()->shutdown();
+        goods::Store reader(balancesFile());
         EXPECT_TRUE(reader.initialize(secret, VantuRiderAssets::create(), {}));
-        economy::Error error;
+        goods::Error error;
         return reader.getBalance(VantuRiderAssets::kCoins, error);
     }
 
@@ -101,7 +101,7 @@ TEST_F(StorePluginTest, ASecretThatVerifiesNoStoredBalanceNeverWritesOverThem) {
         }
         launch(c.setting);
 
-        EXPECT_EQ(economy::Store::getInstance()->isReadOnly(), c.readOnly);
+        EXPECT_EQ(goods::Store::getInstance()->isReadOnly(), c.readOnly);
         EXPECT_EQ(countLogged(c.line), 1);
         EXPECT_EQ(store()->giveItem(VantuRiderAssets::kCoins, 130), !c.readOnly);
         EXPECT_EQ(store()->buyItem(VantuRiderAssets::kGun), !c.readOnly);

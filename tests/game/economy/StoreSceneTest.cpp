@@ -1,7 +1,7 @@
 #include "EconomyTest.h"
 
 #include "app/TabrelScene.h"
-#include "economy/Store.h"
+#include "goods/Store.h"
 #include "economy/StoreScene.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
@@ -254,7 +254,7 @@ TEST_F(StoreSceneTest, SaysSoWhileProgressCannotBeSaved) {
     EXPECT_FALSE(storeScreen()->getInfoNode()->isVisible()) << "no notice when all is well";
     pressKey(KeyCode::BACK);
 
-    ASSERT_TRUE(economy::Store::getInstance()->initializeReadOnly(VantuRiderAssets::create(),
+    ASSERT_TRUE(goods::Store::getInstance()->initializeReadOnly(VantuRiderAssets::create(),
                                                                   "economy.key is missing"));
     openStore();
     EXPECT_TRUE(storeScreen()->getInfoNode()->isVisible());
@@ -386,7 +386,7 @@ TEST_F(StoreSceneTest, BuyLooksGreyWhileTheCoinsFallShortAndStillAnswers) {
 
 TEST_F(StoreSceneTest, ARefusalWhileProgressCannotBeSavedSaysThatInstead) {
     ASSERT_TRUE(store()->giveItem("coins", 9000));
-    ASSERT_TRUE(economy::Store::getInstance()->initializeReadOnly(VantuRiderAssets::create(),
+    ASSERT_TRUE(goods::Store::getInstance()->initializeReadOnly(VantuRiderAssets::create(),
                                                                   "economy.key is missing"));
     openStore();
     const float speed = storeScreen()->getInfoTimeline()->getTimeSpeed();

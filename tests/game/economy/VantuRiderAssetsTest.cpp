@@ -1,6 +1,6 @@
 #include "EconomyTest.h"
 
-#include "economy/Store.h"
+#include "goods/Store.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 
@@ -48,7 +48,7 @@ TEST_F(VantuRiderAssetsTest, ListsTheGamesCurrenciesGoodsAndCategoryInOrder) {
     ASSERT_EQ(goods.size(), std::size(kGoods));
     for (size_t i = 0; i < goods.size(); ++i) {
         SCOPED_TRACE(kGoods[i].entry.itemId);
-        economy::SingleUseVG* good = goods.at(i);
+        goods::SingleUseVG* good = goods.at(i);
         EXPECT_EQ(good->getItemId(), kGoods[i].entry.itemId);
         EXPECT_EQ(good->getName(), kGoods[i].entry.name);
         EXPECT_EQ(good->getDescription(), kGoods[i].entry.description);
@@ -66,7 +66,7 @@ TEST_F(VantuRiderAssetsTest, ListsTheGamesCurrenciesGoodsAndCategoryInOrder) {
 }
 
 TEST_F(VantuRiderAssetsTest, TheLaunchHandsTheKitACatalogueItAcceptsAndKeeps) {
-    economy::Store* kit = economy::Store::getInstance();
+    goods::Store* kit = goods::Store::getInstance();
     ASSERT_TRUE(kit->isInitialised());
     // The kit holds the catalogue past the frame that made it.
     engine::AutoreleasePool::current().drain();

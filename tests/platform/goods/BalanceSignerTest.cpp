@@ -1,11 +1,11 @@
-#include "economy/BalanceSigner.h"
+#include "goods/BalanceSigner.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-using economy::BalanceSigner;
+using goods::BalanceSigner;
 
 namespace {
 

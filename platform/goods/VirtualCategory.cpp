@@ -1,6 +1,6 @@
-#include "economy/VirtualCategory.h"
+#include "goods/VirtualCategory.h"
 
-namespace economy {
+namespace goods {
 
 VirtualCategory::VirtualCategory(std::string name, std::vector<std::string> goodsNames)
     : name_(std::move(name)), goodsNames_(std::move(goodsNames)) {}
@@ -10,4 +10,4 @@ VirtualCategory* VirtualCategory::create(const std::string& name,
     return engine::autoreleased(new VirtualCategory(name, goodsNames));
 }
 
-} // namespace economy
+} // namespace goods

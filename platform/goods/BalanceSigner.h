@@ -10,7 +10,7 @@
 
 typedef struct evp_mac_ctx_st EVP_MAC_CTX;
 
-namespace economy {
+namespace goods {
 
 class BalanceSigner {
 public:
@@ -42,4 +42,4 @@ private:
     bool ready_ = false;
 };
 
-} // namespace economy
+} // namespace goods

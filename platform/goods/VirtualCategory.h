@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace economy {
+namespace goods {
 
 class VirtualCategory : public engine::Ref {
 public:
@@ -25,4 +25,4 @@ private:
     std::vector<std::string> goodsNames_;
 };
 
-} // namespace economy
+} // namespace goods

@@ -2,11 +2,11 @@
 // virtual currency, using one takes it away.
 #pragma once
 
-#include "economy/PurchaseWithVirtualItem.h"
-#include "economy/VirtualItem.h"
+#include "goods/PurchaseWithVirtualItem.h"
+#include "goods/VirtualItem.h"
 #include "engine/base/RefPtr.h"
 
-namespace economy {
+namespace goods {
 
 class SingleUseVG : public VirtualItem {
 public:
@@ -24,4 +24,4 @@ private:
     engine::RefPtr<PurchaseWithVirtualItem> purchase_;
 };
 
-} // namespace economy
+} // namespace goods

@@ -1,6 +1,6 @@
-#include "economy/VirtualCurrencyPack.h"
+#include "goods/VirtualCurrencyPack.h"
 
-namespace economy {
+namespace goods {
 
 VirtualCurrencyPack::VirtualCurrencyPack(std::string name, std::string description,
                                          std::string itemId, int currencyAmount,
@@ -16,4 +16,4 @@ VirtualCurrencyPack* VirtualCurrencyPack::create(const std::string& name,
         new VirtualCurrencyPack(name, description, itemId, currencyAmount, currencyItemId));
 }
 
-} // namespace economy
+} // namespace goods

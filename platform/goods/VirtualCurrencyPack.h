@@ -2,9 +2,9 @@
 // pack has no balance of its own: the store refuses its id for balances and purchases.
 #pragma once
 
-#include "economy/VirtualItem.h"
+#include "goods/VirtualItem.h"
 
-namespace economy {
+namespace goods {
 
 class VirtualCurrencyPack : public VirtualItem {
 public:
@@ -24,4 +24,4 @@ private:
     std::string currencyItemId_;
 };
 
-} // namespace economy
+} // namespace goods

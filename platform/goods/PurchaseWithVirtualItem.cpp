@@ -1,6 +1,6 @@
-#include "economy/PurchaseWithVirtualItem.h"
+#include "goods/PurchaseWithVirtualItem.h"
 
-namespace economy {
+namespace goods {
 
 PurchaseWithVirtualItem::PurchaseWithVirtualItem(std::string targetItemId, int amount)
     : targetItemId_(std::move(targetItemId)), amount_(amount) {}
@@ -10,4 +10,4 @@ PurchaseWithVirtualItem* PurchaseWithVirtualItem::create(const std::string& targ
     return engine::autoreleased(new PurchaseWithVirtualItem(targetItemId, amount));
 }
 
-} // namespace economy
+} // namespace goods

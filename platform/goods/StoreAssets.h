@@ -3,14 +3,14 @@
 // and keeps a reference.
 #pragma once
 
-#include "economy/SingleUseVG.h"
-#include "economy/VirtualCategory.h"
-#include "economy/VirtualCurrency.h"
-#include "economy/VirtualCurrencyPack.h"
+#include "goods/SingleUseVG.h"
+#include "goods/VirtualCategory.h"
+#include "goods/VirtualCurrency.h"
+#include "goods/VirtualCurrencyPack.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefVector.h"
 
-namespace economy {
+namespace goods {
 
 class StoreAssets : public engine::Ref {
 public:
@@ -27,4 +27,4 @@ protected:
     StoreAssets();
 };
 
-} // namespace economy
+} // namespace goods

@@ -18,9 +18,9 @@
 // aside, a balance that does not verify, a secret that verifies nothing).
 #pragma once
 
-#include "economy/BalanceSigner.h"
-#include "economy/Error.h"
-#include "economy/StoreAssets.h"
+#include "goods/BalanceSigner.h"
+#include "goods/Error.h"
+#include "goods/StoreAssets.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Value.h"
 #include "engine/storage/SqliteDatabase.h"
@@ -31,7 +31,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-namespace economy {
+namespace goods {
 
 class Store {
 public:
@@ -148,4 +148,4 @@ private:
     std::string reason_;      // refusal()'s answer
 };
 
-} // namespace economy
+} // namespace goods

@@ -1,9 +1,9 @@
 // A currency of the catalogue ("coins", "gems"): a balance that goods are priced in.
 #pragma once
 
-#include "economy/VirtualItem.h"
+#include "goods/VirtualItem.h"
 
-namespace economy {
+namespace goods {
 
 class VirtualCurrency : public VirtualItem {
 public:
@@ -15,4 +15,4 @@ private:
     VirtualCurrency(std::string name, std::string description, std::string itemId);
 };
 
-} // namespace economy
+} // namespace goods

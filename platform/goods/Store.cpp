@@ -1,4 +1,4 @@
-#include "economy/Store.h"
+#include "goods/Store.h"
 
 #include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
@@ -8,7 +8,7 @@
 #include <limits>
 #include <string_view>
 
-namespace economy {
+namespace goods {
 
 namespace {
 
@@ -531,4 +531,4 @@ bool Store::buy(const std::string& itemId, Error& error) {
     return true;
 }
 
-} // namespace economy
+} // namespace goods

@@ -10,7 +10,7 @@
 #include <functional>
 #include <map>
 
-using namespace economy;
+using namespace goods;
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace economy {
+namespace goods {
 
 class PurchaseWithVirtualItem : public engine::Ref {
 public:
@@ -23,4 +23,4 @@ private:
     int amount_;
 };
 
-} // namespace economy
+} // namespace goods

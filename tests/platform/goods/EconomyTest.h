@@ -3,20 +3,20 @@
 // file of the folder.
 #pragma once
 
-#include "../storage/StorageTest.h"
-#include "economy/Store.h"
+#include "engine/storage/StorageTest.h"
+#include "goods/Store.h"
 #include "engine/base/AutoreleasePool.h"
 
 #include <string>
 #include <vector>
 
-class TestAssets : public economy::StoreAssets {
+class TestAssets : public goods::StoreAssets {
 public:
     static TestAssets* create() { return engine::autoreleased(new TestAssets()); }
 
     // The game's catalogue: two currencies, four goods priced in coins, one category.
     static TestAssets* createGameCatalogue() {
-        using namespace economy;
+        using namespace goods;
         TestAssets* assets = create();
         assets->currencies.pushBack(
             VirtualCurrency::create("Coins", "Use coins to buy power ups", "coins"));
@@ -33,20 +33,20 @@ public:
 
     void addGood(const std::string& name, const std::string& itemId, int price,
                  const std::string& currency = "coins") {
-        goods.pushBack(economy::SingleUseVG::create(
-            economy::PurchaseWithVirtualItem::create(currency, price), name, name + "!", itemId));
+        goods.pushBack(goods::SingleUseVG::create(
+            goods::PurchaseWithVirtualItem::create(currency, price), name, name + "!", itemId));
     }
 
     int getVersion() override { return 0; }
-    engine::RefVector<economy::VirtualCurrency> getCurrencies() override { return currencies; }
-    engine::RefVector<economy::SingleUseVG> getGoods() override { return goods; }
-    engine::RefVector<economy::VirtualCurrencyPack> getCurrencyPacks() override { return packs; }
-    engine::RefVector<economy::VirtualCategory> getCategories() override { return categories; }
+    engine::RefVector<goods::VirtualCurrency> getCurrencies() override { return currencies; }
+    engine::RefVector<goods::SingleUseVG> getGoods() override { return goods; }
+    engine::RefVector<goods::VirtualCurrencyPack> getCurrencyPacks() override { return packs; }
+    engine::RefVector<goods::VirtualCategory> getCategories() override { return categories; }
 
-    engine::RefVector<economy::VirtualCurrency> currencies;
-    engine::RefVector<economy::SingleUseVG> goods;
-    engine::RefVector<economy::VirtualCurrencyPack> packs;
-    engine::RefVector<economy::VirtualCategory> categories;
+    engine::RefVector<goods::VirtualCurrency> currencies;
+    engine::RefVector<goods::SingleUseVG> goods;
+    engine::RefVector<goods::VirtualCurrencyPack> packs;
+    engine::RefVector<goods::VirtualCategory> categories;
 
 private:
     TestAssets() = default;
@@ -65,14 +65,14 @@ protected:
     std::string file() const { return path("economy.sqlite"); }
 
     // A store on the folder's file, initialised with the game's catalogue.
-    std::unique_ptr<economy::Store> openStore(const std::string& secret = SECRET) {
-        auto store = std::make_unique<economy::Store>(file());
+    std::unique_ptr<goods::Store> openStore(const std::string& secret = SECRET) {
+        auto store = std::make_unique<goods::Store>(file());
         EXPECT_TRUE(store->initialize(secret, TestAssets::createGameCatalogue(), {}));
         return store;
     }
 
-    static int balance(economy::Store& store, const std::string& itemId) {
-        economy::Error error;
+    static int balance(goods::Store& store, const std::string& itemId) {
+        goods::Error error;
         int value = store.getBalance(itemId, error);
         EXPECT_TRUE(error.ok()) << itemId << ": " << error.message;
         return value;

@@ -1,11 +1,11 @@
-#include "economy/BalanceSigner.h"
+#include "goods/BalanceSigner.h"
 
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/params.h>
 
-namespace economy {
+namespace goods {
 
 BalanceSigner::BalanceSigner() = default;
 
@@ -84,4 +84,4 @@ bool BalanceSigner::verify(std::string_view itemId, int64_t balance, std::string
     return CRYPTO_memcmp(expected.data(), tag.data(), expected.size()) == 0;
 }
 
-} // namespace economy
+} // namespace goods

@@ -1,9 +1,9 @@
-#include "economy/StoreAssets.h"
+#include "goods/StoreAssets.h"
 
-namespace economy {
+namespace goods {
 
 StoreAssets::StoreAssets() = default;
 
 StoreAssets::~StoreAssets() = default;
 
-} // namespace economy
+} // namespace goods

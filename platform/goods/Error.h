@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace economy {
+namespace goods {
 
 // READ_ONLY: the store keeps every balance as it is for this launch (Store::isReadOnly).
 enum class ErrorCode {
@@ -32,4 +32,4 @@ struct Error {
     }
 };
 
-} // namespace economy
+} // namespace goods

@@ -1,6 +1,6 @@
-#include "economy/SingleUseVG.h"
+#include "goods/SingleUseVG.h"
 
-namespace economy {
+namespace goods {
 
 SingleUseVG::SingleUseVG(PurchaseWithVirtualItem* purchase, std::string name,
                          std::string description, std::string itemId)
@@ -12,4 +12,4 @@ SingleUseVG* SingleUseVG::create(PurchaseWithVirtualItem* purchase, const std::s
     return engine::autoreleased(new SingleUseVG(purchase, name, description, itemId));
 }
 
-} // namespace economy
+} // namespace goods

@@ -1,6 +1,6 @@
-#include "economy/VirtualCurrency.h"
+#include "goods/VirtualCurrency.h"
 
-namespace economy {
+namespace goods {
 
 VirtualCurrency::VirtualCurrency(std::string name, std::string description, std::string itemId)
     : VirtualItem(std::move(name), std::move(description), std::move(itemId)) {}
@@ -10,4 +10,4 @@ VirtualCurrency* VirtualCurrency::create(const std::string& name, const std::str
     return engine::autoreleased(new VirtualCurrency(name, description, itemId));
 }
 
-} // namespace economy
+} // namespace goods

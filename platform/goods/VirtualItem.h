@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace economy {
+namespace goods {
 
 class VirtualItem : public engine::Ref {
 public:
@@ -24,4 +24,4 @@ private:
     std::string itemId_;
 };
 
-} // namespace economy
+} // namespace goods
