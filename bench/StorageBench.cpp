@@ -4,7 +4,7 @@
 // same pragmas and no store around it, so the machine's own noise shows in the same run.
 // Files go to a fresh folder under $TMPDIR (or the folder given as the first argument): the
 // figures are those of that disk.
-#include "economy/Store.h"
+#include "goods/Store.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/storage/StoredSettings.h"
@@ -25,22 +25,22 @@ namespace {
 const int SAMPLES = 10000;
 
 // The game's catalogue as far as the bench needs it.
-class BenchAssets : public economy::StoreAssets {
+class BenchAssets : public goods::StoreAssets {
 public:
     BenchAssets() {
-        currencies_.pushBack(economy::VirtualCurrency::create("Coins", "", "coins"));
-        goods_.pushBack(economy::SingleUseVG::create(
-            economy::PurchaseWithVirtualItem::create("coins", 1500), "Speed", "", "super_speed"));
+        currencies_.pushBack(goods::VirtualCurrency::create("Coins", "", "coins"));
+        goods_.pushBack(goods::SingleUseVG::create(
+            goods::PurchaseWithVirtualItem::create("coins", 1500), "Speed", "", "super_speed"));
     }
     int getVersion() override { return 0; }
-    engine::RefVector<economy::VirtualCurrency> getCurrencies() override { return currencies_; }
-    engine::RefVector<economy::SingleUseVG> getGoods() override { return goods_; }
-    engine::RefVector<economy::VirtualCurrencyPack> getCurrencyPacks() override { return {}; }
-    engine::RefVector<economy::VirtualCategory> getCategories() override { return {}; }
+    engine::RefVector<goods::VirtualCurrency> getCurrencies() override { return currencies_; }
+    engine::RefVector<goods::SingleUseVG> getGoods() override { return goods_; }
+    engine::RefVector<goods::VirtualCurrencyPack> getCurrencyPacks() override { return {}; }
+    engine::RefVector<goods::VirtualCategory> getCategories() override { return {}; }
 
 private:
-    engine::RefVector<economy::VirtualCurrency> currencies_;
-    engine::RefVector<economy::SingleUseVG> goods_;
+    engine::RefVector<goods::VirtualCurrency> currencies_;
+    engine::RefVector<goods::SingleUseVG> goods_;
 };
 
 struct Figures {
@@ -118,11 +118,11 @@ int main(int argc, char** argv) {
     }
     for (const Pace& pace : paces) {
         std::string file = folder + "/economy-" + std::to_string(pace.burst) + ".sqlite";
-        economy::Store store(file);
+        goods::Store store(file);
         auto* assets = new BenchAssets();
         store.initialize("a secret of the bench, 38 characters..", assets, {});
         assets->release();
-        economy::Error error;
+        goods::Error error;
         store.give("coins", SAMPLES * 1500, error);
         Figures figures =
             measure([&] { return store.buy("super_speed", error); }, pace.burst, pace.pauseMs);
@@ -130,11 +130,11 @@ int main(int argc, char** argv) {
         print(name.c_str(), figures, store.databaseForTests().backgroundCheckpointCount());
     }
     {
-        economy::Store store(folder + "/economy-read.sqlite");
+        goods::Store store(folder + "/economy-read.sqlite");
         auto* assets = new BenchAssets();
         store.initialize("a secret of the bench, 38 characters..", assets, {});
         assets->release();
-        economy::Error error;
+        goods::Error error;
         store.give("coins", 12345, error);
         Figures figures =
             measure([&] { return store.getBalance("coins", error) == 12345; }, SAMPLES, 0);

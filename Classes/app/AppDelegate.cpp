@@ -5,6 +5,7 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Config.h"
+#include "engine/base/HexText.h"
 #include "engine/base/Log.h"
 #include "engine/base/Uuid.h"
 #include "engine/net/HttpClient.h"
@@ -32,10 +33,6 @@ constexpr char kDefaultGameId[] = "64b7e2c19a3f5d0e8c4b2a17";
 constexpr float kEffectsVolume = 0.5f;
 constexpr float kMusicVolume = 0.3f;
 
-bool isLowerHex(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-}
-
 // Digits of either case: the setting is typed by a person.
 bool isUuid(const std::string& text) {
     return engine::Uuid::isWellFormed(text);
@@ -54,15 +51,7 @@ bool isSenderNumber(const std::string& text) {
 }
 
 bool isGameId(const std::string& text) {
-    if (text.size() != 24) {
-        return false;
-    }
-    for (char c : text) {
-        if (!isLowerHex(c)) {
-            return false;
-        }
-    }
-    return true;
+    return engine::HexText::isLowerCase(text, 24);
 }
 
 // The setting's value when it has the expected form, else the default with one line naming it.

@@ -1,6 +1,7 @@
 #include "plugins/ProtocolPush.h"
 
 #include "engine/assets/FileUtils.h"
+#include "engine/base/HexText.h"
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/base/Uuid.h"
@@ -35,20 +36,8 @@ std::string idsPath() {
     return engine::FileUtils::getInstance()->getWritablePath() + ProtocolPush::kIdsFile;
 }
 
-bool isLowerHex(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-}
-
 bool isRegistrationId(const std::string& id) {
-    if (id.size() != 64) {
-        return false;
-    }
-    for (char c : id) {
-        if (!isLowerHex(c)) {
-            return false;
-        }
-    }
-    return true;
+    return engine::HexText::isLowerCase(id, 64);
 }
 
 std::string hex(const uint8_t* bytes, size_t count) {

@@ -1,17 +1,10 @@
 #include "engine/base/Uuid.h"
 
+#include "engine/base/HexText.h"
+
 #include <cstddef>
 
 namespace engine {
-
-namespace {
-
-bool isHexDigit(char c, bool lowerCaseOnly) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') ||
-           (!lowerCaseOnly && c >= 'A' && c <= 'F');
-}
-
-} // namespace
 
 bool Uuid::isWellFormed(std::string_view text, Form form) {
     if (text.size() != 36) {
@@ -19,7 +12,7 @@ bool Uuid::isWellFormed(std::string_view text, Form form) {
     }
     for (size_t i = 0; i < text.size(); ++i) {
         bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? text[i] != '-' : !isHexDigit(text[i], form.lowerCaseOnly)) {
+        if (dash ? text[i] != '-' : !HexText::isDigit(text[i], form.lowerCaseOnly)) {
             return false;
         }
     }
