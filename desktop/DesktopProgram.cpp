@@ -250,6 +250,23 @@ void DesktopProgram::switchAutopilot(int on, std::vector<InputEvent>& events) {
 }
 
 int DesktopProgram::run() {
+    const int startStatus = start();
+    if (startStatus != kStarted) {
+        return startStatus;
+    }
+    installHost();
+    std::string error;
+    if (!launchGame(error)) {
+        Log::write(LogLevel::ERROR, "desktop", "%s", error.c_str());
+        Director::getInstance()->reset();
+        return 2;
+    }
+    const long frames = runFrames();
+    finish(frames);
+    return 0;
+}
+
+int DesktopProgram::start() {
     Log::setLevel(options_.logLevel);
     if (options_.headless) {
         Clock::useDrivenTime();
@@ -267,7 +284,10 @@ int DesktopProgram::run() {
         Log::write(LogLevel::ERROR, "desktop", "cannot start: %s", error.c_str());
         return 1;
     }
+    return kStarted;
+}
 
+void DesktopProgram::installHost() {
     Director* director = Director::getInstance();
     director->setDebugDraw(options_.debugDraw);
     DesktopHost::Hooks hooks;
@@ -297,61 +317,34 @@ int DesktopProgram::run() {
         }
         state_->pendingShots.clear();
     };
+}
 
+bool DesktopProgram::launchGame(std::string& error) {
     // The game's own launch (economy included), then the screen --start names.
     state_->app.setFirstSceneFactory(
         [this, &error] { return makeStartScene(options_.start, options_.startGiven, error); });
     if (!state_->app.applicationDidFinishLaunching()) {
-        Log::write(LogLevel::ERROR, "desktop", "%s", error.c_str());
-        director->reset();
-        return 2;
+        return false;
     }
-
     if (options_.autopilot) {
         state_->autopilot = std::make_unique<Autopilot>();
         Log::write(LogLevel::INFO, "desktop", "autopilot: the rider plays itself");
     }
+    return true;
+}
 
+long DesktopProgram::runFrames() {
+    Director* director = Director::getInstance();
     std::vector<InputEvent> events;
     double lastFrame = Clock::monotonicSeconds();
     long frame = 0;
     for (; !director->isEnded(); ++frame) {
-        double frameStart = Clock::monotonicSeconds();
-        events.clear();
-        int autopilotSwitch = -1;
-        if (state_->window) {
-            state_->window->pollEvents(events, director->getView());
-        }
-        if (state_->player) {
-            ScriptPlayer::Requests requests = state_->player->play(frame, events);
-            for (const std::string& file : requests.screenshots) {
-                saveScreenshot(file);
-            }
-            state_->quitRequested = state_->quitRequested || requests.quit;
-            autopilotSwitch = requests.autopilot;
-        }
-        // The autopilot's keys and touches take the player's path: recorded, filtered, queued.
-        events.insert(events.end(), state_->autopilotInput.begin(), state_->autopilotInput.end());
-        state_->autopilotInput.clear();
-        switchAutopilot(autopilotSwitch, events);
-        // Recorded as given, so a replay pauses where the session did.
-        if (state_->recorder) {
-            state_->recorder->record(frame, events);
-            state_->recorder->endFrame(frame);
-        }
-        state_->pause->filter(events);
+        const double frameStart = Clock::monotonicSeconds();
+        gatherInput(frame, events);
         for (const InputEvent& event : events) {
             director->queueInput(event);
         }
-        if (options_.headless) {
-            director->stepDrivenFrame();
-        } else {
-            // Timers count real seconds; a long stall (a dragged window) counts as one frame.
-            float dt = static_cast<float>(std::clamp(frameStart - lastFrame, 0.0, 0.25));
-            lastFrame = frameStart;
-            director->mainLoopStep(dt > 0 ? dt
-                                          : static_cast<float>(director->getAnimationInterval()));
-        }
+        stepFrame(frameStart, lastFrame);
         if (state_->autopilot) {
             state_->autopilot->afterFrame(state_->autopilotInput);
         }
@@ -362,8 +355,50 @@ int DesktopProgram::run() {
             paceFrame(frameStart);
         }
     }
+    return frame;
+}
+
+void DesktopProgram::gatherInput(long frame, std::vector<InputEvent>& events) {
+    events.clear();
+    int autopilotSwitch = -1;
+    if (state_->window) {
+        state_->window->pollEvents(events, Director::getInstance()->getView());
+    }
+    if (state_->player) {
+        ScriptPlayer::Requests requests = state_->player->play(frame, events);
+        for (const std::string& file : requests.screenshots) {
+            saveScreenshot(file);
+        }
+        state_->quitRequested = state_->quitRequested || requests.quit;
+        autopilotSwitch = requests.autopilot;
+    }
+    // The autopilot's keys and touches take the player's path: recorded, filtered, queued.
+    events.insert(events.end(), state_->autopilotInput.begin(), state_->autopilotInput.end());
+    state_->autopilotInput.clear();
+    switchAutopilot(autopilotSwitch, events);
+    // Recorded as given, so a replay pauses where the session did.
     if (state_->recorder) {
-        state_->recorder->recordQuit(frame);
+        state_->recorder->record(frame, events);
+        state_->recorder->endFrame(frame);
+    }
+    state_->pause->filter(events);
+}
+
+void DesktopProgram::stepFrame(double frameStart, double& lastFrame) {
+    Director* director = Director::getInstance();
+    if (options_.headless) {
+        director->stepDrivenFrame();
+        return;
+    }
+    // Timers count real seconds; a long stall (a dragged window) counts as one frame.
+    float dt = static_cast<float>(std::clamp(frameStart - lastFrame, 0.0, 0.25));
+    lastFrame = frameStart;
+    director->mainLoopStep(dt > 0 ? dt : static_cast<float>(director->getAnimationInterval()));
+}
+
+void DesktopProgram::finish(long frames) {
+    if (state_->recorder) {
+        state_->recorder->recordQuit(frames);
         state_->recorder->finish();
     }
     if (state_->autopilot || state_->autopilotStops > 0) {
@@ -373,9 +408,8 @@ int DesktopProgram::run() {
     }
     // The overlay's nodes go before the scene graph does.
     state_->pause.reset();
-    director->reset();
+    Director::getInstance()->reset();
     AudioEngine::getInstance()->end();
-    return 0;
 }
 
 } // namespace desktop

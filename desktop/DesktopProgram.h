@@ -23,6 +23,23 @@ public:
     int run();
 
 private:
+    // start()'s answer when the program may go on to launch the game.
+    static constexpr int kStarted = -1;
+
+    // Logging, files, the input script and the renderer: kStarted, or the exit status.
+    int start();
+    // The desktop host, the pause overlay and the director's quit and screenshot hooks.
+    void installHost();
+    // The game's own launch and the first screen; false with the reason in error.
+    bool launchGame(std::string& error);
+    // Frames until the game ends, the script quits or --frames is reached; the frames run.
+    long runFrames();
+    // One frame's input from the window, the script and the autopilot, recorded and filtered.
+    void gatherInput(long frame, std::vector<engine::InputEvent>& events);
+    // Headless: exactly one driven frame; in a window: the real time since the last frame.
+    void stepFrame(double frameStart, double& lastFrame);
+    // The recording's end, the autopilot's figure, and the scene graph let go.
+    void finish(long frames);
     bool setUpFiles(std::string& error);
     bool setUpRenderer(std::string& error);
     bool loadScript(std::string& error);
