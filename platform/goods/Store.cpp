@@ -1,12 +1,14 @@
 #include "goods/Store.h"
 
-#include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/storage/SqliteTransaction.h"
 
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 namespace goods {
 
@@ -36,12 +38,17 @@ const int64_t MAX_BALANCE = std::numeric_limits<int>::max();
 #define ECONOMY_ERROR(...) ::engine::Log::write(::engine::LogLevel::ERROR, TAG, __VA_ARGS__)
 
 Store* Store::getInstance() {
-    // Destroyed at exit, which closes the file cleanly.
-    static Store instance;
-    return &instance;
+    // Never destroyed, as every process-wide object (docs/architecture.md); its file is closed at
+    // exit.
+    static Store* instance = [] {
+        auto* store = new Store();
+        std::atexit([] { Store::getInstance()->shutdown(); });
+        return store;
+    }();
+    return instance;
 }
 
-Store::Store(std::string path) : path_(std::move(path)) {}
+Store::Store(std::string path) : SqliteStore(std::move(path), FILE_NAME, schema()) {}
 
 Store::~Store() = default;
 
@@ -289,54 +296,16 @@ const Store::Item* Store::find(const std::string& itemId, Error& error) {
 
 // ---- the file --------------------------------------------------------------------------------
 
-std::string Store::resolvedPath() const {
-    return path_.empty() ? engine::FileUtils::getInstance()->getWritablePath() + FILE_NAME : path_;
-}
-
-engine::SqliteDatabase& Store::database() {
-    if (!database_.isOpen()) {
-        database_.open(resolvedPath(), schema());
-        reportedTampered_.clear();
-        keyChecked_ = !givenReason_.empty();
-    }
-    return database_;
-}
-
-engine::SqliteDatabase& Store::databaseForTests() {
-    std::lock_guard<std::mutex> guard(lock_);
-    return database();
-}
-
-void Store::setFile(const std::string& path) {
-    std::lock_guard<std::mutex> guard(lock_);
-    database_.close();
-    path_ = path;
-}
-
-void Store::shutdown() {
-    std::lock_guard<std::mutex> guard(lock_);
-    database_.close();
-}
-
-std::string Store::getFilePath() {
-    std::lock_guard<std::mutex> guard(lock_);
-    return database_.isOpen() ? database_.getPath() : resolvedPath();
-}
-
-bool Store::checkpointNow() {
-    std::lock_guard<std::mutex> guard(lock_);
-    return database_.isOpen() && database_.checkpointNow();
+void Store::fileOpened() {
+    reportedTampered_.clear();
+    keyChecked_ = !givenReason_.empty();
 }
 
 void Store::storageFailed(int code, const std::string& itemId, Error& error) {
     std::string message = database_.errorMessage();
     error.set(ErrorCode::STORAGE, "the balance of \"" + itemId + "\" in " + database_.getPath() +
                                       " cannot be read or stored: " + message);
-    if (engine::SqliteDatabase::isCorruption(code)) {
-        database_.recover(message); // logs its own line
-        reportedTampered_.clear();
-        keyChecked_ = !givenReason_.empty();
-    }
+    recoverIfDamaged(code, message); // logs its own line
 }
 
 Store::Balance Store::readBalance(const std::string& itemId, Error& error) {
@@ -390,6 +359,29 @@ bool Store::writeBalance(const std::string& itemId, int64_t value, Error& error)
     return true;
 }
 
+// A change the store may not make is refused before anything is written; a failed begin or
+// commit is a storage failure of the item. When writes() returns false (its error set), what it
+// wrote is rolled back.
+template <typename Writes>
+bool Store::inTransaction(const std::string& itemId, Error& error, Writes writes) {
+    if (refuseChange(itemId, error)) {
+        return false;
+    }
+    engine::SqliteTransaction transaction(database());
+    int rc = transaction.beginResult();
+    if (rc == SQLITE_OK) {
+        if (!writes()) {
+            return false;
+        }
+        rc = transaction.commit();
+    }
+    if (rc != SQLITE_OK) {
+        storageFailed(rc, itemId, error);
+        return false;
+    }
+    return true;
+}
+
 // ---- balances --------------------------------------------------------------------------------
 
 int Store::getBalance(const std::string& itemId, Error& error) {
@@ -403,73 +395,47 @@ int Store::getBalance(const std::string& itemId, Error& error) {
 }
 
 bool Store::change(const std::string& itemId, int64_t delta, Error& error) {
-    if (refuseChange(itemId, error)) {
-        return false;
-    }
-    engine::SqliteDatabase& db = database();
-    int rc = db.beginWrite();
-    if (rc != SQLITE_OK) {
-        storageFailed(rc, itemId, error);
-        return false;
-    }
     Balance balance = readBalance(itemId, error);
     if (!balance.ok) {
-        db.rollback();
         return false;
     }
     int64_t next = balance.value + delta;
     if (next < 0) {
-        db.rollback();
         error.set(ErrorCode::NOT_ENOUGH, "the balance of \"" + itemId + "\" is " +
                                              std::to_string(balance.value) + ", below " +
                                              std::to_string(-delta));
         return false;
     }
     if (next > MAX_BALANCE) {
-        db.rollback();
         error.set(ErrorCode::INVALID_AMOUNT,
                   "the balance of \"" + itemId + "\" would pass " + std::to_string(MAX_BALANCE));
         return false;
     }
-    if (!writeBalance(itemId, next, error)) {
-        db.rollback();
-        return false;
-    }
-    rc = db.commit();
-    if (rc != SQLITE_OK) {
-        storageFailed(rc, itemId, error);
-        db.rollback();
-        return false;
-    }
-    return true;
+    return writeBalance(itemId, next, error);
 }
 
 bool Store::give(const std::string& itemId, int amount, Error& error) {
-    std::lock_guard<std::mutex> guard(lock_);
-    error.clear();
-    if (!find(itemId, error)) {
-        return false;
-    }
-    if (amount < 0) {
-        error.set(ErrorCode::INVALID_AMOUNT, "cannot give a negative amount of \"" + itemId +
-                                                 "\" (" + std::to_string(amount) + ")");
-        return false;
-    }
-    return change(itemId, amount, error);
+    return giveOrTake(itemId, amount, true, error);
 }
 
 bool Store::take(const std::string& itemId, int amount, Error& error) {
+    return giveOrTake(itemId, amount, false, error);
+}
+
+bool Store::giveOrTake(const std::string& itemId, int amount, bool giving, Error& error) {
     std::lock_guard<std::mutex> guard(lock_);
     error.clear();
     if (!find(itemId, error)) {
         return false;
     }
     if (amount < 0) {
-        error.set(ErrorCode::INVALID_AMOUNT, "cannot take a negative amount of \"" + itemId +
-                                                 "\" (" + std::to_string(amount) + ")");
+        error.set(ErrorCode::INVALID_AMOUNT, std::string("cannot ") + (giving ? "give" : "take") +
+                                                 " a negative amount of \"" + itemId + "\" (" +
+                                                 std::to_string(amount) + ")");
         return false;
     }
-    return change(itemId, -static_cast<int64_t>(amount), error);
+    const int64_t delta = giving ? int64_t{amount} : -static_cast<int64_t>(amount);
+    return inTransaction(itemId, error, [&] { return change(itemId, delta, error); });
 }
 
 bool Store::buy(const std::string& itemId, Error& error) {
@@ -484,51 +450,33 @@ bool Store::buy(const std::string& itemId, Error& error) {
                   "\"" + itemId + "\" is a currency, not a good that can be bought");
         return false;
     }
-    const std::string currency = good->priceItemId;
-    const int64_t price = good->price;
-
-    if (refuseChange(itemId, error)) {
-        return false;
-    }
     // Both balances are read and written under one write lock: the price leaves and the unit
     // arrives in the same commit, or neither does.
-    engine::SqliteDatabase& db = database();
-    int rc = db.beginWrite();
-    if (rc != SQLITE_OK) {
-        storageFailed(rc, itemId, error);
-        return false;
-    }
+    const std::string currency = good->priceItemId;
+    const int64_t price = good->price;
+    return inTransaction(itemId, error, [&] { return payFor(itemId, currency, price, error); });
+}
+
+bool Store::payFor(const std::string& itemId, const std::string& currency, int64_t price,
+                   Error& error) {
     Balance money = readBalance(currency, error);
     Balance units = money.ok ? readBalance(itemId, error) : Balance{};
     if (!money.ok || !units.ok) {
-        db.rollback();
         return false;
     }
     if (money.value < price) {
-        db.rollback();
         error.set(ErrorCode::NOT_ENOUGH, "\"" + itemId + "\" costs " + std::to_string(price) +
                                              " \"" + currency + "\"; the balance is " +
                                              std::to_string(money.value));
         return false;
     }
     if (units.value + 1 > MAX_BALANCE) {
-        db.rollback();
         error.set(ErrorCode::INVALID_AMOUNT,
                   "the balance of \"" + itemId + "\" would pass " + std::to_string(MAX_BALANCE));
         return false;
     }
-    if (!writeBalance(currency, money.value - price, error) ||
-        !writeBalance(itemId, units.value + 1, error)) {
-        db.rollback();
-        return false;
-    }
-    rc = db.commit();
-    if (rc != SQLITE_OK) {
-        storageFailed(rc, itemId, error);
-        db.rollback();
-        return false;
-    }
-    return true;
+    return writeBalance(currency, money.value - price, error) &&
+           writeBalance(itemId, units.value + 1, error);
 }
 
 } // namespace goods

@@ -16,24 +16,26 @@
 // written; a file that cannot be written is read as it is. Failures are handed back in the
 // Error, for the caller to log; the store logs only what it does on its own (a damaged file moved
 // aside, a balance that does not verify, a secret that verifies nothing).
+//
+// Its file is handled as every store's (engine::SqliteStore: setFile, reopenForTests,
+// checkpointNow...); closing or changing the file keeps the catalogue and the secret.
 #pragma once
 
+#include "engine/base/RefPtr.h"
+#include "engine/base/Value.h"
+#include "engine/storage/SqliteStore.h"
 #include "goods/BalanceSigner.h"
 #include "goods/Error.h"
 #include "goods/StoreAssets.h"
-#include "engine/base/RefPtr.h"
-#include "engine/base/Value.h"
-#include "engine/storage/SqliteDatabase.h"
 
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace goods {
 
-class Store {
+class Store : public engine::SqliteStore {
 public:
     static Store* getInstance();
 
@@ -41,9 +43,7 @@ public:
     // first use. Tests make several on one file; the game uses getInstance().
     explicit Store(std::string path = "");
     // Closes the file (the process-wide one at exit).
-    ~Store();
-    Store(const Store&) = delete;
-    Store& operator=(const Store&) = delete;
+    ~Store() override;
 
     // Checks the catalogue (ids present and unique, every price and pack in a currency of the
     // catalogue, categories naming its goods) and keeps a reference to it. A bad catalogue or
@@ -88,18 +88,6 @@ public:
     // below it.
     bool take(const std::string& itemId, int amount, Error& error);
 
-    // A checkpoint on the caller's thread, for moments when no frame waits.
-    bool checkpointNow();
-    // Closes the file; the next use opens this one ("" for the default). The catalogue stays.
-    void setFile(const std::string& path);
-    // Closes the file; the next use opens "economy.sqlite" in the writable directory as it is
-    // then. The catalogue and secret stay.
-    void reopenForTests() { setFile(""); }
-    // Closes the file now (the next use opens it again).
-    void shutdown();
-    std::string getFilePath();
-    engine::SqliteDatabase& databaseForTests();
-
 private:
     enum class Kind { CURRENCY, GOOD, PACK };
     struct Item {
@@ -117,8 +105,8 @@ private:
     // With the lock held: forgets the catalogue and checks the new one into items, logging why
     // it cannot be used.
     bool startOver(StoreAssets* assets, std::unordered_map<std::string, Item>& items);
-    engine::SqliteDatabase& database();
-    std::string resolvedPath() const;
+    // A fresh file: its balances are checked against the secret again.
+    void fileOpened() override;
     // With the lock held, once the store is initialised and its file open: whether its secret
     // verifies the stored balances (none stored counts as yes); one error line when it does
     // not.
@@ -130,13 +118,17 @@ private:
     const Item* find(const std::string& itemId, Error& error);
     Balance readBalance(const std::string& itemId, Error& error);
     bool writeBalance(const std::string& itemId, int64_t value, Error& error);
+    bool giveOrTake(const std::string& itemId, int amount, bool giving, Error& error);
+    // Runs writes() in one write transaction, committed when it returns true.
+    template <typename Writes>
+    bool inTransaction(const std::string& itemId, Error& error, Writes writes);
+    // Inside the transaction: false, with the error set, when nothing may be written.
     bool change(const std::string& itemId, int64_t delta, Error& error);
+    bool payFor(const std::string& itemId, const std::string& currency, int64_t price,
+                Error& error);
     void storageFailed(int code, const std::string& itemId, Error& error);
     bool refuseChange(const std::string& itemId, Error& error);
 
-    std::mutex lock_;
-    std::string path_;
-    engine::SqliteDatabase database_;
     bool initialised_ = false;
     engine::RefPtr<StoreAssets> assets_;
     std::unordered_map<std::string, Item> items_;

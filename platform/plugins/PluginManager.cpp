@@ -6,8 +6,9 @@
 namespace plugin {
 
 PluginManager* PluginManager::getInstance() {
-    static PluginManager manager;
-    return &manager;
+    // Never destroyed, as every process-wide object (docs/architecture.md).
+    static auto* manager = new PluginManager();
+    return manager;
 }
 
 PluginProtocol* PluginManager::loadPlugin(const std::string& name) {

@@ -9,8 +9,9 @@
 namespace plugin {
 
 SocialAgent* SocialAgent::getInstance() {
-    static SocialAgent agent;
-    return &agent;
+    // Never destroyed, as every process-wide object (docs/architecture.md).
+    static auto* agent = new SocialAgent();
+    return agent;
 }
 
 bool SocialAgent::isLoggedIn() const {

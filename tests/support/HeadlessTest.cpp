@@ -1,15 +1,11 @@
 #include "support/HeadlessTest.h"
 
-#include "goods/Store.h"
 #include "economy/StorePlugin.h"
 #include "engine/base/Config.h"
-#include "engine/assets/FileUtils.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/base/Clock.h"
+#include "engine/core/Engine.h"
 #include "engine/events/InputEvent.h"
-#include "engine/net/HttpClient.h"
 #include "engine/scene/Director.h"
-#include "engine/storage/StoredSettings.h"
+#include "goods/Store.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -18,7 +14,6 @@
 using namespace engine;
 
 void HeadlessTest::SetUp() {
-    Clock::useDrivenTime();
     savedLevel_ = Log::getLevel();
     Log::setLevel(LogLevel::DEBUG);
     Log::setEchoToStderr(std::getenv("VV_TEST_LOG") != nullptr);
@@ -30,13 +25,14 @@ void HeadlessTest::SetUp() {
     char* made = mkdtemp(pattern.data());
     ASSERT_NE(made, nullptr) << "cannot make a temporary data directory";
     dataDir_ = made;
-    FileUtils::getInstance()->setWritablePath(dataDir_);
-    // The game's assets as the build wrote them.
-    FileUtils::getInstance()->setSearchPaths({std::string(VV_BINARY_DIR) + "/Resources"});
-    // Searched as the game's launch sets it up.
-    FileUtils::getInstance()->setSearchResolutionsOrder({"scene3", "scene4", "sounds"});
-    // Both stores open lazily: point them at this test's folder.
-    StoredSettings::getInstance()->reopenForTests();
+    Engine::Options engine;
+    engine.drivenClock = true;
+    engine.writablePath = dataDir_;
+    // The game's assets as the build wrote them, searched as the game's launch sets it up.
+    engine.searchPaths = {{std::string(VV_BINARY_DIR) + "/Resources"}};
+    engine.searchResolutionsOrder = {{"scene3", "scene4", "sounds"}};
+    Engine::resetForTests(engine);
+    // The goods kit's store opens lazily too: point it at this test's folder.
     goods::Store::getInstance()->reopenForTests();
     // The economy kit starts with the catalogue before any screen asks for a balance, as the
     // launch does; its secret is a setting, here one for tests only.
@@ -44,23 +40,15 @@ void HeadlessTest::SetUp() {
     initializeStorePlugin();
 
     host::StaticMethods::setHost(&host_);
-    AudioEngine::getInstance()->end();
-    Director::getInstance()->reset();
-    Director::getInstance()->setAnimationInterval(1.0 / 60.0);
 }
 
 void HeadlessTest::TearDown() {
-    // An answer still in flight must not reach the next test's callbacks.
-    HttpClient::destroyInstance();
-    // Effects left playing would outlive the driven clock the next test restarts.
-    AudioEngine::getInstance()->end();
-    Director::getInstance()->reset();
+    // The real clock again; nothing of this test (scenes, answers in flight, sounds) goes on.
+    Engine::resetForTests({});
     host::StaticMethods::setHost(nullptr);
     Log::setSink(nullptr);
     Log::setEchoToStderr(true);
     Log::setLevel(savedLevel_);
-    Clock::useRealTime();
-    StoredSettings::getInstance()->reopenForTests();
     goods::Store::getInstance()->reopenForTests();
     std::error_code ignored;
     std::filesystem::remove_all(dataDir_, ignored);

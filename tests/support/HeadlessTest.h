@@ -1,6 +1,8 @@
 // The fixture every test of real screens uses: the director headless on the null renderer, the
-// clock driven (1/60 s per frame from a fixed start), a fresh temporary data directory, the log
-// captured, a recording host installed, and helpers that step frames and feed input through the same queue real events use.
+// clock driven (1/60 s per frame from a fixed start), a fresh temporary data directory (the
+// engine set up by one call, Engine::resetForTests, then the goods kit and the game's economy),
+// the log captured, a recording host installed, and helpers that step frames and feed input
+// through the same queue real events use.
 #pragma once
 
 #include "engine/base/Log.h"

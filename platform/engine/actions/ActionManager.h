@@ -4,6 +4,8 @@
 // its action. Paused targets are skipped. The manager retains each running action and its target.
 #pragma once
 
+#include "engine/scene/ActionRunner.h"
+
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -13,29 +15,29 @@ namespace engine {
 class Action;
 class Node;
 
-class ActionManager {
+class ActionManager final : public ActionRunner {
 public:
     ActionManager();
-    ~ActionManager();
+    ~ActionManager() override;
 
     // Starts the action on the target (calls startWithTarget). An action still running is
     // first stopped and then started again from the beginning.
-    void addAction(Action* action, Node* target, bool paused);
-    void removeAction(Action* action);
-    void removeActionByTag(int tag, Node* target);
-    void removeAllActionsByTag(int tag, Node* target);
-    void removeAllActionsFromTarget(Node* target);
-    void removeAllActions();
-    Action* getActionByTag(int tag, const Node* target) const;
-    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    void addAction(Action* action, Node* target, bool paused) override;
+    void removeAction(Action* action) override;
+    void removeActionByTag(int tag, Node* target) override;
+    void removeAllActionsByTag(int tag, Node* target) override;
+    void removeAllActionsFromTarget(Node* target) override;
+    void removeAllActions() override;
+    Action* getActionByTag(int tag, const Node* target) const override;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const override;
     size_t getNumberOfRunningActions() const;
 
-    void pauseTarget(Node* target);
-    void resumeTarget(Node* target);
+    void pauseTarget(Node* target) override;
+    void resumeTarget(Node* target) override;
     bool isTargetPaused(const Node* target) const;
 
     // Steps every running action by dt seconds; finished actions are stopped and removed.
-    void update(float dt);
+    void update(float dt) override;
 
 private:
     struct Element;

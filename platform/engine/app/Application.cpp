@@ -1,7 +1,6 @@
 #include "engine/app/Application.h"
 
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -70,12 +69,6 @@ bool Application::openURL(const std::string& url) {
 
 void Application::setURLOpener(std::function<bool(const std::string&)> opener) {
     opener_ = std::move(opener);
-}
-
-void Application::connectToDirector() {
-    Director* director = Director::getInstance();
-    director->onEnterBackground = [this] { applicationDidEnterBackground(); };
-    director->onEnterForeground = [this] { applicationWillEnterForeground(); };
 }
 
 } // namespace engine

@@ -30,7 +30,8 @@ public:
     // refuses anything else with a log line.
     static bool openInBrowser(const std::string& url);
 
-    // Hooks the director's background/foreground input to the two hooks above.
+    // Hooks the director's background/foreground input to the two hooks above (defined with the
+    // engine context, core/, which sees the director; app/ stays below the scene graph).
     void connectToDirector();
 
 private:

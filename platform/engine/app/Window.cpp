@@ -1,7 +1,7 @@
 #include "engine/app/Window.h"
 
-#include "engine/app/View.h"
 #include "engine/base/Log.h"
+#include "engine/render/View.h"
 
 #include <SDL.h>
 
@@ -49,6 +49,15 @@ KeyCode keyCodeFor(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
     }
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::DIGIT_0) + (key - SDLK_0));
+    }
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::DIGIT_1) + (key - SDLK_KP_1));
+    }
+    if (key == SDLK_KP_0) {
+        return KeyCode::DIGIT_0;
+    }
     return KeyCode::NONE;
 }
 
@@ -68,6 +77,13 @@ KeyCode keyCodeForButton(Uint8 button) {
         return KeyCode::BACK;
     case SDL_CONTROLLER_BUTTON_START:
         return KeyCode::P;
+    // The HUD's power-ups, top to bottom, as the keys 1, 2 and 3.
+    case SDL_CONTROLLER_BUTTON_X:
+        return KeyCode::DIGIT_1;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return KeyCode::DIGIT_2;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return KeyCode::DIGIT_3;
     default:
         return KeyCode::NONE;
     }

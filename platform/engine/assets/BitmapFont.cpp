@@ -5,7 +5,6 @@
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
-#include "engine/scene/Director.h"
 
 #include <algorithm>
 #include <charconv>
@@ -122,8 +121,17 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 
 // The page's texture from the cache, or decoded and uploaded under its full path (the key the
 // cache itself uses for files), so the font's error line is the only one.
+std::function<TextureCache*()>& textureSource() {
+    static auto* source = new std::function<TextureCache*()>(); // never destroyed, as the context
+    return *source;
+}
+
 Texture2D* uploadPage(const std::string& path, std::string& error) {
-    TextureCache* cache = Director::getInstance()->getTextureCache();
+    TextureCache* cache = textureSource() ? textureSource()() : nullptr;
+    if (!cache) {
+        error = "no texture cache to load its pages into";
+        return nullptr;
+    }
     if (Texture2D* texture = cache->getTextureForKey(path)) {
         return texture;
     }
@@ -546,6 +554,10 @@ std::shared_ptr<const BitmapFont> BitmapFont::load(const std::string& fntFile) {
     }
     cache.fonts.emplace(path, font);
     return font;
+}
+
+void BitmapFont::setTextureSource(std::function<TextureCache*()> textures) {
+    textureSource() = std::move(textures);
 }
 
 void BitmapFont::purgeCache() {

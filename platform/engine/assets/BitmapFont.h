@@ -6,6 +6,7 @@
 #include "engine/base/Rect.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 namespace engine {
 
 class Texture2D;
+class TextureCache;
 
 class BitmapFont {
 public:
@@ -42,11 +44,13 @@ public:
     static std::shared_ptr<BitmapFont> parse(std::string_view text, const std::string& name,
                                              std::string& error);
     // The font of a .fnt file found through the file search, with its pages loaded into the
-    // director's texture cache and every glyph checked to lie on its page. Read once per
+    // texture cache of the texture source and every glyph checked to lie on its page. Read once per
     // process; null and one error line (per file, not per call) when missing or malformed.
     static std::shared_ptr<const BitmapFont> load(const std::string& fntFile);
     // Forgets every loaded font and every reported failure (tests; fonts in use stay alive).
     static void purgeCache();
+    // Where load() puts the pages: the engine context gives its director's texture cache.
+    static void setTextureSource(std::function<TextureCache*()> textures);
 
     // Null for a code point the font has no glyph for.
     const Glyph* getGlyph(uint32_t codePoint) const;

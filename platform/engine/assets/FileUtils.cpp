@@ -156,11 +156,6 @@ int removeStaleTemporaries(const std::string& folder) {
 
 } // namespace
 
-FileUtils* FileUtils::getInstance() {
-    static FileUtils instance;
-    return &instance;
-}
-
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     std::lock_guard<std::mutex> guard(lock_);
     searchPaths_.clear();

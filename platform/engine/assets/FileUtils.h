@@ -62,6 +62,7 @@ public:
     bool removeFile(const std::string& path);
 
 private:
+    friend class Engine; // the one instance
     FileUtils() = default;
     bool writeAtomically(const char* data, size_t size, const std::string& path);
 

@@ -4,7 +4,6 @@
 #include "engine/assets/PlistReader.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
 
 #include <charconv>
 #include <cmath>
@@ -120,10 +119,8 @@ struct FrameKeys {
 
 } // namespace
 
-SpriteFrameCache* SpriteFrameCache::getInstance() {
-    static SpriteFrameCache* cache = new SpriteFrameCache();
-    return cache;
-}
+SpriteFrameCache::SpriteFrameCache(std::function<TextureCache*()> textures)
+    : textures_(std::move(textures)) {}
 
 bool SpriteFrameCache::parseSheet(const ValueMap& sheet, Texture2D* texture,
                                   const std::string& source, FrameList& frames,
@@ -292,7 +289,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         return false;
     }
     // The texture cache says why a picture it cannot decode failed.
-    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(texturePath);
+    TextureCache* textures = textures_ ? textures_() : nullptr;
+    Texture2D* texture = textures ? textures->addImage(texturePath) : nullptr;
     if (!texture) {
         ENGINE_ERROR("sprite sheet %s: its picture '%s' did not load", path.c_str(),
                      textureName.c_str());

@@ -6,6 +6,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Value.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,9 +15,18 @@
 
 namespace engine {
 
+class TextureCache;
+
 class SpriteFrameCache {
 public:
+    // The engine context's (core/Engine).
     static SpriteFrameCache* getInstance();
+
+    // Sheets' pictures go into the texture cache the source gives at the time of loading (the
+    // engine context gives its director's, which changes with the renderer).
+    explicit SpriteFrameCache(std::function<TextureCache*()> textures);
+    SpriteFrameCache(const SpriteFrameCache&) = delete;
+    SpriteFrameCache& operator=(const SpriteFrameCache&) = delete;
 
     // Loads a sheet found through the file search, with its picture (metadata.textureFileName,
     // looked for beside the sheet first, then through the file search) and adds every frame.
@@ -53,6 +63,7 @@ private:
     void addFrames(std::vector<std::pair<std::string, RefPtr<SpriteFrame>>>& frames,
                    LoadedSheet* sheet);
 
+    std::function<TextureCache*()> textures_;
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
     std::unordered_set<std::string> reportedMissing_;
     std::unordered_map<std::string, LoadedSheet> loadedSheets_; // by full path

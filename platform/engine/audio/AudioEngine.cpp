@@ -31,11 +31,6 @@ long pitchKey(float pitch) {
 
 } // namespace
 
-AudioEngine* AudioEngine::getInstance() {
-    static AudioEngine instance;
-    return &instance;
-}
-
 // --- the device ------------------------------------------------------------------------------
 
 AudioDevice& AudioEngine::device() {

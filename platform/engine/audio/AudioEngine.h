@@ -124,6 +124,7 @@ private:
         std::shared_ptr<const PcmBuffer> sound;
     };
 
+    friend class Engine; // the one instance
     AudioEngine() = default;
     AudioDevice& device();
     void openDevice();

@@ -24,11 +24,6 @@ std::string trim(const std::string& text) {
 }
 } // namespace
 
-Config& Config::getInstance() {
-    static Config config;
-    return config;
-}
-
 std::string Config::environmentName(const std::string& key) {
     std::string name = "VANTU_";
     for (char c : key) {

@@ -7,8 +7,8 @@
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchAllAtOnce.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
+#include "engine/events/ListenerGraph.h"
 #include "engine/events/Touch.h"
-#include "engine/scene/Scene.h"
 
 #include <algorithm>
 #include <cassert>
@@ -162,7 +162,7 @@ bool EventDispatcher::canHear(const EventListener* listener) const {
         return false;
     }
     if (listener->node_) {
-        return !listener->paused_ && listener->node_->isRunning() &&
+        return !listener->paused_ && graph_ && graph_->isRunning(listener->node_) &&
                drawIndex(listener->node_) != npos;
     }
     return true;
@@ -177,16 +177,17 @@ bool byNode(const std::pair<const Node*, size_t>& a, const std::pair<const Node*
 } // namespace
 
 void EventDispatcher::rebuildSceneGraphOrder() {
-    if (drawOrderVersion_ == Node::treeVersion() && drawOrderScene_ == scene_) {
+    const unsigned long version = graph_ ? graph_->treeVersion() : 0;
+    if (drawOrderVersion_ == version && drawOrderScene_ == scene_) {
         return;
     }
     drawOrder_.clear();
-    if (scene_) {
-        scene_->walkInDrawOrder(
-            [this](Node* node) { drawOrder_.emplace_back(node, drawOrder_.size()); });
+    if (scene_ && graph_) {
+        graph_->walkInDrawOrder(
+            scene_, [this](Node* node) { drawOrder_.emplace_back(node, drawOrder_.size()); });
         std::sort(drawOrder_.begin(), drawOrder_.end(), byNode);
     }
-    drawOrderVersion_ = Node::treeVersion();
+    drawOrderVersion_ = version;
     drawOrderScene_ = scene_;
 }
 
@@ -211,14 +212,7 @@ void EventDispatcher::collectListeners(EventListener::Type type, const std::stri
         out.push_back(listener);
     }
     auto band = [](const EventListener* l) { return l->fixedPriority_ < 0 ? 0 : l->node_ ? 1 : 2; };
-    auto globalZ = [](const Node* node) {
-        for (; node; node = node->getParent()) {
-            if (node->getGlobalZOrder() != 0) {
-                return node->getGlobalZOrder();
-            }
-        }
-        return 0.0f;
-    };
+    auto globalZ = [this](const Node* node) { return graph_->effectiveGlobalZOrder(node); };
     // Registration order is unique, so no two listeners tie and std::sort (which, unlike
     // std::stable_sort, needs no buffer) gives the one order.
     std::sort(out.begin(), out.end(), [&](EventListener* a, EventListener* b) {

@@ -23,7 +23,7 @@ class Event;
 class EventCustom;
 class EventListenerCustom;
 class Node;
-class Scene;
+class ListenerGraph;
 class Touch;
 
 class EventDispatcher {
@@ -57,7 +57,10 @@ public:
     void cancelAllTouches();
 
     // The scene whose nodes' listeners hear events (set by the director).
-    void setRunningScene(Scene* scene) { scene_ = scene; }
+    void setRunningScene(Node* scene) { scene_ = scene; }
+    // How the dispatcher reads the scene graph (the director gives its own); without one, no
+    // listener of a node hears anything.
+    void setListenerGraph(const ListenerGraph* graph) { graph_ = graph; }
 
 private:
     class Delivery;
@@ -80,7 +83,8 @@ private:
 
     RefVector<EventListener> listeners_;
     unsigned long registrationCounter_ = 0;
-    Scene* scene_ = nullptr;
+    Node* scene_ = nullptr;
+    const ListenerGraph* graph_ = nullptr;
     std::map<int, Touch*> activeTouches_;
 
     // One set of lists per depth of nested deliveries (a listener may dispatch again), kept with
@@ -93,7 +97,7 @@ private:
     // place) pairs sorted by node for lookup.
     std::vector<std::pair<const Node*, size_t>> drawOrder_;
     unsigned long drawOrderVersion_ = ~0ul;
-    const Scene* drawOrderScene_ = nullptr;
+    const Node* drawOrderScene_ = nullptr;
 };
 
 } // namespace engine

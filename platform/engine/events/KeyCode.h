@@ -47,6 +47,17 @@ enum class KeyCode : int {
     X,
     Y,
     Z,
+    // Digits 0..9 (the main row and the keypad alike), contiguous.
+    DIGIT_0 = 50,
+    DIGIT_1,
+    DIGIT_2,
+    DIGIT_3,
+    DIGIT_4,
+    DIGIT_5,
+    DIGIT_6,
+    DIGIT_7,
+    DIGIT_8,
+    DIGIT_9,
 };
 
 } // namespace engine

@@ -8,11 +8,6 @@
 
 namespace engine {
 
-ParticleCache* ParticleCache::getInstance() {
-    static ParticleCache* cache = new ParticleCache();
-    return cache;
-}
-
 std::shared_ptr<const ParticleCache::Entry> ParticleCache::get(const std::string& plist) {
     FileUtils* files = FileUtils::getInstance();
     std::string path = files->fullPathForFilename(plist);

@@ -349,6 +349,28 @@ private:
         return true;
     }
 
+    // A string that must be one of the table's words; out gets the word's value.
+    template <typename T, size_t N>
+    bool word(const Json& json, const std::pair<const char*, T> (&words)[N], T& out,
+              const char* expected) {
+        std::string given;
+        if (!string(json, given)) {
+            return false;
+        }
+        auto found = std::find_if(std::begin(words), std::end(words),
+                                  [&](const auto& entry) { return given == entry.first; });
+        if (found == std::end(words)) {
+            return fail(expected);
+        }
+        out = found->second;
+        return true;
+    }
+
+    // An object whose members are all in the list, none given twice.
+    bool objectOf(const Json& json, std::initializer_list<const char*> keys, const char* expected) {
+        return json.is_object() ? onlyKeys(json, keys) : fail(expected);
+    }
+
     // Rejects members not in the list and members given twice.
     bool onlyKeys(const Json& object, std::initializer_list<const char*> keys) {
         return eachMember(object, [&](const std::string& name, const Json&) {
@@ -363,9 +385,27 @@ private:
     }
 
     bool node(const Json& json, Description& out, int depth, bool isRoot);
+    const TypeInfo* nodeType(const Json& json, bool isRoot);
+    // Reads every member; seen gets the bit of each key met.
+    bool nodeMembers(const Json& json, const TypeInfo& info, Description& out, int depth,
+                     uint64_t& seen);
     bool nodeMember(NodeKey key, const Json& json, Description& out, int depth);
+    // The rules that tie members together (a Sprite's picture, a bar's image, a view's page).
+    bool nodeAsAWhole(const Description& out, uint64_t seen);
+    bool name(const Json& json, std::string& out);
+    bool children(const Json& json, Description& out, int depth);
+    bool fontSize(const Json& json, std::optional<float>& out);
+
     bool timeline(const Json& json, LayoutData& out);
     bool track(const Json& json, const LayoutData& data, LayoutData::Track& out);
+    // The track's node path, each name found in the tree.
+    bool trackNode(const Json& json, const LayoutData& data, LayoutData::Track& out);
+    bool trackProperty(const Json& json, LayoutData::Track& out);
+    bool keyframes(const Json& json, const LayoutData& data, LayoutData::Track& out);
+    bool keyframe(const Json& json, const LayoutData& data, LayoutData::Property property,
+                  LayoutData::Keyframe& out);
+    // No two keyframes of a track on one frame; order holds (frame, index in the file).
+    bool distinctFrames(std::vector<std::pair<int, size_t>>& order);
     bool keyframeValue(const Json& json, LayoutData::Property property, LayoutData::Keyframe& out);
 
     const Repeats& repeats_;
@@ -374,10 +414,8 @@ private:
 };
 
 bool DocumentReader::document(const Json& json, LayoutData& out) {
-    if (!json.is_object()) {
-        return fail("expected an object with \"format\", \"version\" and \"root\"");
-    }
-    if (!onlyKeys(json, {"format", "version", "root", "timeline"})) {
+    if (!objectOf(json, {"format", "version", "root", "timeline"},
+                  "expected an object with \"format\", \"version\" and \"root\"")) {
         return false;
     }
     const Json* format = findMember(json, "format");
@@ -424,43 +462,55 @@ bool DocumentReader::node(const Json& json, Description& out, int depth, bool is
     if (depth > LayoutParser::MAX_NODE_DEPTH) {
         return fail("nodes nest deeper than 64");
     }
-    const Json* typeMember = findMember(json, "type");
-    if (!typeMember) {
-        return fail("missing \"type\"");
-    }
-    const TypeInfo* info = nullptr;
-    {
-        Step step(*this, "type");
-        if (!typeMember->is_string()) {
-            return fail("expected a string");
-        }
-        info = findType(text(*typeMember));
-        if (!info) {
-            return fail("unknown type \"" + text(*typeMember) +
-                        "\" (Node, Sprite, Button, Text, TextBMFont, PageView, Panel or "
-                        "ProgressBar)");
-        }
-        if (isRoot && info->type != NodeType::NODE) {
-            return fail("the root must be a Node");
-        }
+    const TypeInfo* info = nodeType(json, isRoot);
+    if (!info) {
+        return false;
     }
     out.type = info->type;
-
-    const uint64_t allowed = COMMON_KEYS | info->keys;
     uint64_t seen = 0;
-    const bool membersRead = eachMember(json, [&](const std::string& name, const Json& value) {
-        int key = findNodeKey(name);
-        Step step(*this, name);
+    return nodeMembers(json, *info, out, depth, seen) && nodeAsAWhole(out, seen);
+}
+
+// The type is read before the other members, which it allows or not.
+const TypeInfo* DocumentReader::nodeType(const Json& json, bool isRoot) {
+    const Json* typeMember = findMember(json, "type");
+    if (!typeMember) {
+        fail("missing \"type\"");
+        return nullptr;
+    }
+    Step step(*this, "type");
+    if (!typeMember->is_string()) {
+        fail("expected a string");
+        return nullptr;
+    }
+    const TypeInfo* info = findType(text(*typeMember));
+    if (!info) {
+        fail("unknown type \"" + text(*typeMember) +
+             "\" (Node, Sprite, Button, Text, TextBMFont, PageView, Panel or ProgressBar)");
+        return nullptr;
+    }
+    if (isRoot && info->type != NodeType::NODE) {
+        fail("the root must be a Node");
+        return nullptr;
+    }
+    return info;
+}
+
+bool DocumentReader::nodeMembers(const Json& json, const TypeInfo& info, Description& out,
+                                 int depth, uint64_t& seen) {
+    const uint64_t allowed = COMMON_KEYS | info.keys;
+    return eachMember(json, [&](const std::string& member, const Json& value) {
+        int key = findNodeKey(member);
+        Step step(*this, member);
         if (key < 0 || !(allowed & bit(static_cast<NodeKey>(key)))) {
-            return fail(std::string("unknown key for a ") + info->name);
+            return fail(std::string("unknown key for a ") + info.name);
         }
         seen |= bit(static_cast<NodeKey>(key));
         return nodeMember(static_cast<NodeKey>(key), value, out, depth);
     });
-    if (!membersRead) {
-        return false;
-    }
+}
 
+bool DocumentReader::nodeAsAWhole(const Description& out, uint64_t seen) {
     if (out.type == NodeType::SPRITE && (seen & bit(K_IMAGE)) && (seen & bit(K_FRAME))) {
         Step step(*this, "frame");
         return fail("a Sprite takes \"image\" or \"frame\", not both");
@@ -486,13 +536,7 @@ bool DocumentReader::nodeMember(NodeKey key, const Json& json, Description& out,
     case K_TYPE:
         return true; // read first, above
     case K_NAME:
-        if (!string(json, out.name)) {
-            return false;
-        }
-        if (out.name.find('/') != std::string::npos) {
-            return fail("a name must not contain '/', which separates the levels of a path");
-        }
-        return true;
+        return name(json, out.name);
     case K_POSITION:
         return vec2(json, out.position.emplace());
     case K_ANCHOR:
@@ -513,19 +557,8 @@ bool DocumentReader::nodeMember(NodeKey key, const Json& json, Description& out,
         return integer(json, out.z, INT32_MIN, INT32_MAX, "expected an integer");
     case K_TAG:
         return integer(json, out.tag.emplace(), INT32_MIN, INT32_MAX, "expected an integer");
-    case K_CHILDREN: {
-        if (!json.is_array()) {
-            return fail("expected an array of nodes");
-        }
-        out.children.resize(json.size());
-        for (size_t i = 0; i < json.size(); ++i) {
-            Step step(*this, i);
-            if (!node(json[i], out.children[i], depth + 1, false)) {
-                return false;
-            }
-        }
-        return true;
-    }
+    case K_CHILDREN:
+        return children(json, out, depth);
     case K_IMAGE:
         return string(json, out.image);
     case K_FRAME:
@@ -537,15 +570,9 @@ bool DocumentReader::nodeMember(NodeKey key, const Json& json, Description& out,
     case K_DISABLED:
         return string(json, out.disabled);
     case K_IMAGE_SOURCE: {
-        std::string source;
-        if (!string(json, source)) {
-            return false;
-        }
-        if (source != "file" && source != "frame") {
-            return fail("expected \"file\" or \"frame\"");
-        }
-        out.imagesAreFrames = source == "frame";
-        return true;
+        static constexpr std::pair<const char*, bool> SOURCES[] = {{"file", false},
+                                                                   {"frame", true}};
+        return word(json, SOURCES, out.imagesAreFrames, "expected \"file\" or \"frame\"");
     }
     case K_TITLE:
         return string(json, out.title);
@@ -557,32 +584,15 @@ bool DocumentReader::nodeMember(NodeKey key, const Json& json, Description& out,
         return string(json, out.text);
     case K_FONT:
         return string(json, out.font);
-    case K_FONT_SIZE: {
-        float value = 0;
-        if (!numberIn(json, value, 0, 10000, "expected a number above 0 (design points)")) {
-            return false;
-        }
-        if (value <= 0) {
-            return fail("expected a number above 0 (design points)");
-        }
-        out.fontSize = value;
-        return true;
-    }
+    case K_FONT_SIZE:
+        return fontSize(json, out.fontSize);
     case K_ALIGN: {
-        std::string align;
-        if (!string(json, align)) {
-            return false;
-        }
-        if (align == "left") {
-            out.align = LayoutData::Align::LEFT;
-        } else if (align == "center") {
-            out.align = LayoutData::Align::CENTER;
-        } else if (align == "right") {
-            out.align = LayoutData::Align::RIGHT;
-        } else {
-            return fail("expected \"left\", \"center\" or \"right\"");
-        }
-        return true;
+        static constexpr std::pair<const char*, LayoutData::Align> SIDES[] = {
+            {"left", LayoutData::Align::LEFT},
+            {"center", LayoutData::Align::CENTER},
+            {"right", LayoutData::Align::RIGHT},
+        };
+        return word(json, SIDES, out.align, "expected \"left\", \"center\" or \"right\"");
     }
     case K_COLOUR_OPACITY:
         return byte(json, out.colourOpacity);
@@ -600,11 +610,44 @@ bool DocumentReader::nodeMember(NodeKey key, const Json& json, Description& out,
     return fail("unknown key");
 }
 
-bool DocumentReader::timeline(const Json& json, LayoutData& out) {
-    if (!json.is_object()) {
-        return fail("expected an object with \"duration\"");
+bool DocumentReader::name(const Json& json, std::string& out) {
+    if (!string(json, out)) {
+        return false;
     }
-    if (!onlyKeys(json, {"duration", "fps", "tracks"})) {
+    if (out.find('/') != std::string::npos) {
+        return fail("a name must not contain '/', which separates the levels of a path");
+    }
+    return true;
+}
+
+bool DocumentReader::children(const Json& json, Description& out, int depth) {
+    if (!json.is_array()) {
+        return fail("expected an array of nodes");
+    }
+    out.children.resize(json.size());
+    for (size_t i = 0; i < json.size(); ++i) {
+        Step step(*this, i);
+        if (!node(json[i], out.children[i], depth + 1, false)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DocumentReader::fontSize(const Json& json, std::optional<float>& out) {
+    float value = 0;
+    if (!numberIn(json, value, 0, 10000, "expected a number above 0 (design points)")) {
+        return false;
+    }
+    if (value <= 0) {
+        return fail("expected a number above 0 (design points)");
+    }
+    out = value;
+    return true;
+}
+
+bool DocumentReader::timeline(const Json& json, LayoutData& out) {
+    if (!objectOf(json, {"duration", "fps", "tracks"}, "expected an object with \"duration\"")) {
         return false;
     }
     const Json* duration = findMember(json, "duration");
@@ -649,127 +692,121 @@ bool DocumentReader::timeline(const Json& json, LayoutData& out) {
 }
 
 bool DocumentReader::track(const Json& json, const LayoutData& data, LayoutData::Track& out) {
-    if (!json.is_object()) {
-        return fail("expected a track (\"node\", \"property\", \"keyframes\")");
-    }
-    if (!onlyKeys(json, {"node", "property", "keyframes"})) {
-        return false;
-    }
+    return objectOf(json, {"node", "property", "keyframes"},
+                    "expected a track (\"node\", \"property\", \"keyframes\")") &&
+           trackNode(json, data, out) && trackProperty(json, out) && keyframes(json, data, out);
+}
+
+bool DocumentReader::trackNode(const Json& json, const LayoutData& data, LayoutData::Track& out) {
     const Json* path = findMember(json, "node");
     if (!path) {
         return fail("missing \"node\" (a path from the root, \"\" for the root)");
     }
-    {
-        Step step(*this, "node");
-        if (!string(*path, out.node)) {
-            return false;
-        }
-        const Description* at = &data.root;
-        size_t begin = 0;
-        while (!out.node.empty() && begin <= out.node.size()) {
-            size_t end = std::min(out.node.find('/', begin), out.node.size());
-            std::string name = out.node.substr(begin, end - begin);
-            if (name.empty()) {
-                return fail("an empty name in the path \"" + out.node + "\"");
-            }
-            at = findChild(*at, name);
-            if (!at) {
-                return fail("no node \"" + out.node + "\" in this layout");
-            }
-            out.path.push_back(std::move(name));
-            begin = end + 1;
-        }
+    Step step(*this, "node");
+    if (!string(*path, out.node)) {
+        return false;
     }
+    const Description* at = &data.root;
+    size_t begin = 0;
+    while (!out.node.empty() && begin <= out.node.size()) {
+        size_t end = std::min(out.node.find('/', begin), out.node.size());
+        std::string part = out.node.substr(begin, end - begin);
+        if (part.empty()) {
+            return fail("an empty name in the path \"" + out.node + "\"");
+        }
+        at = findChild(*at, part);
+        if (!at) {
+            return fail("no node \"" + out.node + "\" in this layout");
+        }
+        out.path.push_back(std::move(part));
+        begin = end + 1;
+    }
+    return true;
+}
+
+bool DocumentReader::trackProperty(const Json& json, LayoutData::Track& out) {
     const Json* propertyMember = findMember(json, "property");
     if (!propertyMember) {
         return fail("missing \"property\"");
     }
-    {
-        Step step(*this, "property");
-        std::string name;
-        if (!string(*propertyMember, name)) {
-            return false;
-        }
-        static constexpr std::pair<const char*, LayoutData::Property> PROPERTIES[] = {
-            {"position", LayoutData::Property::POSITION},
-            {"scale", LayoutData::Property::SCALE},
-            {"rotation", LayoutData::Property::ROTATION},
-            {"opacity", LayoutData::Property::OPACITY},
-            {"visible", LayoutData::Property::VISIBLE},
-            {"colour", LayoutData::Property::COLOUR},
-        };
-        auto found = std::find_if(std::begin(PROPERTIES), std::end(PROPERTIES),
-                                  [&](const auto& entry) { return name == entry.first; });
-        if (found == std::end(PROPERTIES)) {
-            return fail("unknown property (position, scale, rotation, opacity, visible or "
-                        "colour)");
-        }
-        out.property = found->second;
-    }
-    const Json* keyframes = findMember(json, "keyframes");
-    if (!keyframes) {
+    Step step(*this, "property");
+    static constexpr std::pair<const char*, LayoutData::Property> PROPERTIES[] = {
+        {"position", LayoutData::Property::POSITION}, {"scale", LayoutData::Property::SCALE},
+        {"rotation", LayoutData::Property::ROTATION}, {"opacity", LayoutData::Property::OPACITY},
+        {"visible", LayoutData::Property::VISIBLE},   {"colour", LayoutData::Property::COLOUR},
+    };
+    return word(*propertyMember, PROPERTIES, out.property,
+                "unknown property (position, scale, rotation, opacity, visible or colour)");
+}
+
+bool DocumentReader::keyframes(const Json& json, const LayoutData& data, LayoutData::Track& out) {
+    const Json* list = findMember(json, "keyframes");
+    if (!list) {
         return fail("missing \"keyframes\"");
     }
     Step step(*this, "keyframes");
-    if (!keyframes->is_array() || keyframes->empty()) {
+    if (!list->is_array() || list->empty()) {
         return fail("expected an array of at least one keyframe");
     }
     std::vector<std::pair<int, size_t>> order; // frame, index in the file
-    out.keyframes.resize(keyframes->size());
-    for (size_t i = 0; i < keyframes->size(); ++i) {
+    out.keyframes.resize(list->size());
+    for (size_t i = 0; i < list->size(); ++i) {
         Step index(*this, i);
-        const Json& key = (*keyframes)[i];
-        LayoutData::Keyframe& keyframe = out.keyframes[i];
-        if (!key.is_object()) {
-            return fail("expected a keyframe (\"frame\", \"value\", \"ease\")");
-        }
-        if (!onlyKeys(key, {"frame", "value", "ease"})) {
+        if (!keyframe((*list)[i], data, out.property, out.keyframes[i])) {
             return false;
         }
-        const Json* frame = findMember(key, "frame");
-        if (!frame) {
-            return fail("missing \"frame\"");
-        }
-        {
-            Step at(*this, "frame");
-            if (!isInt(*frame) || asInt(*frame) < 0 || asInt(*frame) > data.duration) {
-                return fail("expected an integer from 0 to the duration, " +
-                            std::to_string(data.duration));
-            }
-            keyframe.frame = asInt(*frame);
-        }
-        const Json* value = findMember(key, "value");
-        if (!value) {
-            return fail("missing \"value\"");
-        }
-        {
-            Step at(*this, "value");
-            if (!keyframeValue(*value, out.property, keyframe)) {
-                return false;
-            }
-        }
-        if (const Json* ease = findMember(key, "ease")) {
-            Step at(*this, "ease");
-            std::string name;
-            if (!string(*ease, name)) {
-                return false;
-            }
-            if (name == "linear") {
-                keyframe.ease = LayoutData::Ease::LINEAR;
-            } else if (name == "in") {
-                keyframe.ease = LayoutData::Ease::IN;
-            } else if (name == "out") {
-                keyframe.ease = LayoutData::Ease::OUT;
-            } else if (name == "inOut") {
-                keyframe.ease = LayoutData::Ease::IN_OUT;
-            } else if (name == "step") {
-                keyframe.ease = LayoutData::Ease::STEP;
-            } else {
-                return fail("expected \"linear\", \"in\", \"out\", \"inOut\" or \"step\"");
-            }
-        }
-        order.emplace_back(keyframe.frame, i);
+        order.emplace_back(out.keyframes[i].frame, i);
     }
+    if (!distinctFrames(order)) {
+        return false;
+    }
+    std::stable_sort(out.keyframes.begin(), out.keyframes.end(),
+                     [](const auto& a, const auto& b) { return a.frame < b.frame; });
+    return true;
+}
+
+bool DocumentReader::keyframe(const Json& json, const LayoutData& data,
+                              LayoutData::Property property, LayoutData::Keyframe& out) {
+    if (!objectOf(json, {"frame", "value", "ease"},
+                  "expected a keyframe (\"frame\", \"value\", \"ease\")")) {
+        return false;
+    }
+    const Json* frame = findMember(json, "frame");
+    if (!frame) {
+        return fail("missing \"frame\"");
+    }
+    {
+        Step at(*this, "frame");
+        if (!isInt(*frame) || asInt(*frame) < 0 || asInt(*frame) > data.duration) {
+            return fail("expected an integer from 0 to the duration, " +
+                        std::to_string(data.duration));
+        }
+        out.frame = asInt(*frame);
+    }
+    const Json* value = findMember(json, "value");
+    if (!value) {
+        return fail("missing \"value\"");
+    }
+    {
+        Step at(*this, "value");
+        if (!keyframeValue(*value, property, out)) {
+            return false;
+        }
+    }
+    if (const Json* ease = findMember(json, "ease")) {
+        Step at(*this, "ease");
+        static constexpr std::pair<const char*, LayoutData::Ease> EASES[] = {
+            {"linear", LayoutData::Ease::LINEAR}, {"in", LayoutData::Ease::IN},
+            {"out", LayoutData::Ease::OUT},       {"inOut", LayoutData::Ease::IN_OUT},
+            {"step", LayoutData::Ease::STEP},
+        };
+        return word(*ease, EASES, out.ease,
+                    "expected \"linear\", \"in\", \"out\", \"inOut\" or \"step\"");
+    }
+    return true;
+}
+
+bool DocumentReader::distinctFrames(std::vector<std::pair<int, size_t>>& order) {
     std::sort(order.begin(), order.end());
     for (size_t i = 1; i < order.size(); ++i) {
         if (order[i].first == order[i - 1].first) {
@@ -780,8 +817,6 @@ bool DocumentReader::track(const Json& json, const LayoutData& data, LayoutData:
                         " already has a keyframe in this track");
         }
     }
-    std::stable_sort(out.keyframes.begin(), out.keyframes.end(),
-                     [](const auto& a, const auto& b) { return a.frame < b.frame; });
     return true;
 }
 

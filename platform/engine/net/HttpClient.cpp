@@ -2,7 +2,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/net/HttpWorker.h"
-#include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
 
 #include <algorithm>
@@ -18,7 +17,6 @@ namespace engine {
 
 namespace {
 
-HttpClient* instance = nullptr;
 std::once_flag curlReady;
 
 // Longest time-out accepted, so that the milliseconds handed to curl stay in range.
@@ -108,15 +106,7 @@ bool isTimeout(double seconds) {
 
 } // namespace
 
-HttpClient* HttpClient::getInstance() {
-    if (!instance) {
-        instance = new HttpClient();
-    }
-    return instance;
-}
-
-void HttpClient::destroyInstance() {
-    HttpClient* dying = std::exchange(instance, nullptr);
+void HttpClient::destroy(HttpClient* dying) {
     if (!dying) {
         return;
     }
@@ -133,8 +123,9 @@ void HttpClient::destroyInstance() {
     delete dying;
 }
 
-HttpClient::HttpClient()
-    : mainThread_(std::this_thread::get_id()), link_(std::make_shared<Link>()) {
+HttpClient::HttpClient(Scheduler& scheduler, std::function<unsigned long()> currentFrame)
+    : scheduler_(scheduler), currentFrame_(std::move(currentFrame)),
+      mainThread_(std::this_thread::get_id()), link_(std::make_shared<Link>()) {
     std::call_once(curlReady, [] {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         // Registered after curl (and the TLS library it starts) so that the worker is joined
@@ -142,7 +133,6 @@ HttpClient::HttpClient()
         std::atexit([] { HttpClient::destroyInstance(); });
     });
     link_->client = this;
-    Director::getInstance(); // exists before the worker may reach for its scheduler
     // The worker is joined before this client goes, so it may call back into it.
     worker_ = std::make_unique<HttpWorker>([this] { scheduleDelivery(); });
 }
@@ -163,7 +153,7 @@ void HttpClient::send(HttpRequest* request) {
         return;
     }
     const uint64_t id = nextId_++;
-    pending_[id] = Pending{request, Director::getInstance()->getTotalFrames()};
+    pending_[id] = Pending{request, currentFrame_()};
 
     const std::string refusal = refusalOf(request->getUrl());
     if (!refusal.empty()) {
@@ -282,7 +272,7 @@ std::string HttpClient::formEncode(const std::vector<std::pair<std::string, std:
 
 void HttpClient::scheduleDelivery() {
     std::weak_ptr<Link> link = link_;
-    Director::getInstance()->getScheduler()->runOnMainThread([link] {
+    scheduler_.runOnMainThread([link] {
         std::shared_ptr<Link> alive = link.lock();
         if (alive && alive->client) {
             alive->client->deliverResults();
@@ -296,7 +286,7 @@ void HttpClient::deliverResults() {
             waiting_.push_back(std::move(result));
         }
     }
-    const unsigned long frame = Director::getInstance()->getTotalFrames();
+    const unsigned long frame = currentFrame_();
     std::vector<HttpResult> batch;
     batch.swap(waiting_);
     ++delivering_;

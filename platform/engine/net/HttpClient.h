@@ -17,6 +17,7 @@
 #include "engine/net/HttpResponse.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -27,14 +28,17 @@
 namespace engine {
 
 class HttpWorker;
+class Scheduler;
 struct HttpResult;
 
 class HttpClient {
 public:
-    // Made on first use on the main thread, which is where every callback runs.
+    // The engine context's client, made on first use on the main thread, which is where every
+    // callback runs.
     static HttpClient* getInstance();
     // Stops the worker (transfers in flight are abandoned) and joins it; callbacks still
     // pending are dropped and their requests released. The next getInstance() starts afresh.
+    // (The engine context's reset() does the same.)
     static void destroyInstance();
 
     // Retains the request until its callback has returned; returns at once. A request whose
@@ -76,8 +80,14 @@ public:
     size_t getPendingCount() const { return pending_.size(); }
 
 private:
-    HttpClient();
+    friend class Engine; // owns the one client
+    // Answers are handed to the main thread through the scheduler, and an answer waits for a
+    // frame (as currentFrame counts them) after the one that sent its request.
+    HttpClient(Scheduler& scheduler, std::function<unsigned long()> currentFrame);
     ~HttpClient();
+    // Deletes the client, or, from inside one of its callbacks, stops everything now and lets
+    // the delivery in progress delete it when the callback returns.
+    static void destroy(HttpClient* client);
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
@@ -93,6 +103,8 @@ private:
         HttpClient* client = nullptr;
     };
 
+    Scheduler& scheduler_;
+    std::function<unsigned long()> currentFrame_;
     std::thread::id mainThread_;
     std::shared_ptr<Link> link_;
     std::unique_ptr<HttpWorker> worker_;

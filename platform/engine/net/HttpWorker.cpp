@@ -118,6 +118,91 @@ struct HttpWorker::Transfer {
         curl_slist_free_all(headerList);
     }
 
+    // Where it goes, how long it may take, and which certificates and redirects it accepts.
+    void aim(const HttpJob& job) {
+        curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        // What was asked for over TLS is never redirected into the clear.
+        secure = isHttps(job.url);
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!job.certificateAuthorities.empty()) {
+            curl_easy_setopt(easy, CURLOPT_CAINFO, job.certificateAuthorities.c_str());
+        }
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.totalTimeoutMs);
+    }
+
+    // The answer's body and headers come into result, the body no larger than the job allows.
+    void collectAnswer(const HttpJob& job) {
+        // Refuses at once when the server announces a longer body; onBody catches the rest.
+        const size_t announcedCap =
+            std::min<size_t>(job.maxResponseSize, std::numeric_limits<curl_off_t>::max());
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(announcedCap));
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    }
+
+    // The job's header lines, and the cookies every transfer shares.
+    void sendHeaders(const HttpJob& job, CURLSH* share) {
+        for (const std::string& line : job.headers) {
+            headerList = curl_slist_append(headerList, line.c_str());
+        }
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+        curl_easy_setopt(easy, CURLOPT_SHARE, share);
+        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+    }
+
+    // The method, and the body for those that send one.
+    void setMethod(HttpRequest::Type method) {
+        const bool hasBody = !body.empty();
+        switch (method) {
+        case HttpRequest::Type::GET:
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            break;
+        case HttpRequest::Type::POST:
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            break;
+        case HttpRequest::Type::PUT:
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "PUT");
+            break;
+        case HttpRequest::Type::DELETE:
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE");
+            break;
+        }
+        if (method == HttpRequest::Type::POST || method == HttpRequest::Type::PUT ||
+            (method == HttpRequest::Type::DELETE && hasBody)) {
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(body.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, hasBody ? body.data() : "");
+        }
+    }
+
+    // The result of a transfer curl reports done.
+    HttpResult finished(CURLcode code) {
+        HttpResult done = std::move(result);
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &done.status);
+        done.transportOk = code == CURLE_OK;
+        if (tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            done.transportOk = false;
+            done.error = tooLargeText(maxResponseSize);
+        } else if (code == CURLE_UNSUPPORTED_PROTOCOL && secure) {
+            done.error = "a redirect away from https was refused";
+        } else if (code != CURLE_OK) {
+            done.error = error[0] ? error : curl_easy_strerror(code);
+        }
+        return done;
+    }
+
     static size_t onBody(char* data, size_t size, size_t count, void* user) {
         auto* self = static_cast<Transfer*>(user);
         const size_t bytes = size * count;
@@ -204,211 +289,155 @@ std::vector<HttpResult> HttpWorker::takeResults() {
 }
 
 void HttpWorker::run() {
-    // Every transfer shares one cookie jar; a handle of its own loads and saves the jar's file.
-    CURLSH* share = curl_share_init();
-    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-    CURL* cookieHandle = nullptr;
-    std::string cookieFile;
-    std::string cookiesSaved; // what the file holds, so that an unchanged jar is not written
-    std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers;
-
-    // Written by us rather than by curl, which would open the file through a link and with the
-    // umask's permissions: the atomic writer replaces whatever stands at the name by a new,
-    // private file.
-    auto saveCookies = [&] {
-        if (!cookieHandle || cookieFile.empty()) {
-            return;
-        }
-        std::string text = cookieFileText(cookieHandle);
-        if (text != cookiesSaved && FileUtils::getInstance()->writeStringToFile(text, cookieFile)) {
-            cookiesSaved = std::move(text);
-        }
-    };
-    auto abandonAll = [&] {
-        for (auto& [easy, transfer] : transfers) {
-            curl_multi_remove_handle(multi_, easy);
-        }
-        transfers.clear();
-    };
-    auto start = [&](HttpJob& job) {
-        auto transfer = std::make_unique<Transfer>();
-        transfer->id = job.id;
-        transfer->result.id = job.id;
-        transfer->maxResponseSize = job.maxResponseSize;
-        transfer->body = std::move(job.body);
-        CURL* easy = curl_easy_init();
-        if (!easy) {
-            transfer->result.error = "could not start a transfer";
-            return std::move(transfer->result);
-        }
-        transfer->easy = easy;
-        for (const std::string& line : job.headers) {
-            transfer->headerList = curl_slist_append(transfer->headerList, line.c_str());
-        }
-        curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        // What was asked for over TLS is never redirected into the clear.
-        transfer->secure = isHttps(job.url);
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
-                         transfer->secure ? "https" : "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!job.certificateAuthorities.empty()) {
-            curl_easy_setopt(easy, CURLOPT_CAINFO, job.certificateAuthorities.c_str());
-        }
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.totalTimeoutMs);
-        // Refuses at once when the server announces a longer body; onBody catches the rest.
-        const size_t announcedCap =
-            std::min<size_t>(job.maxResponseSize, std::numeric_limits<curl_off_t>::max());
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(announcedCap));
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
-        curl_easy_setopt(easy, CURLOPT_SHARE, share);
-        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
-
-        const bool hasBody = !transfer->body.empty();
-        switch (job.method) {
-        case HttpRequest::Type::GET:
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-            break;
-        case HttpRequest::Type::POST:
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            break;
-        case HttpRequest::Type::PUT:
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "PUT");
-            break;
-        case HttpRequest::Type::DELETE:
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE");
-            break;
-        }
-        if (job.method == HttpRequest::Type::POST || job.method == HttpRequest::Type::PUT ||
-            (job.method == HttpRequest::Type::DELETE && hasBody)) {
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(transfer->body.size()));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, hasBody ? transfer->body.data() : "");
-        }
-
-        CURLMcode added = curl_multi_add_handle(multi_, easy);
-        if (added != CURLM_OK) {
-            transfer->result.error = curl_multi_strerror(added);
-            return std::move(transfer->result);
-        }
-        transfers.emplace(easy, std::move(transfer));
-        return HttpResult{};
-    };
-    auto finish = [&](CURL* easy, CURLcode code) {
-        auto found = transfers.find(easy);
-        if (found == transfers.end()) {
-            return HttpResult{};
-        }
-        Transfer& transfer = *found->second;
-        HttpResult result = std::move(transfer.result);
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
-        result.transportOk = code == CURLE_OK;
-        if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-            result.transportOk = false;
-            result.error = tooLargeText(transfer.maxResponseSize);
-        } else if (code == CURLE_UNSUPPORTED_PROTOCOL && transfer.secure) {
-            result.error = "a redirect away from https was refused";
-        } else if (code != CURLE_OK) {
-            result.error = transfer.error[0] ? transfer.error : curl_easy_strerror(code);
-        }
-        curl_multi_remove_handle(multi_, easy);
-        transfers.erase(found);
-        return result;
-    };
-
+    // Every transfer shares one cookie jar.
+    share_ = curl_share_init();
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
     for (;;) {
-        std::vector<HttpJob> jobs;
-        bool cancel = false;
-        bool stop = false;
-        bool cookieChange = false;
-        std::string newCookieFile;
-        {
-            std::lock_guard<std::mutex> guard(lock_);
-            jobs.swap(incoming_);
-            cancel = std::exchange(cancelRequested_, false);
-            stop = stopRequested_;
-            cookieChange = std::exchange(cookieFileChanged_, false);
-            newCookieFile = cookieFile_;
+        Requests requests = takeRequests();
+        if (requests.cookieFileChanged) {
+            useCookieFile(requests.cookieFile);
         }
-        if (cookieChange) {
-            // The old file gets the jar as it is now; the new one's cookies join it.
-            saveCookies();
-            if (cookieHandle) {
-                curl_easy_cleanup(cookieHandle);
-                cookieHandle = nullptr;
-            }
-            cookieFile = newCookieFile;
-            cookiesSaved.clear();
-            if (!cookieFile.empty()) {
-                cookieHandle = curl_easy_init();
-                if (cookieHandle) {
-                    curl_easy_setopt(cookieHandle, CURLOPT_SHARE, share);
-                    // Written again only once the jar changes; what stands at a name that
-                    // could not be read is replaced then.
-                    if (loadCookieFile(cookieHandle, cookieFile)) {
-                        cookiesSaved = cookieFileText(cookieHandle);
-                    }
-                }
-            }
-        }
-        if (stop) {
+        if (requests.stop) {
             break;
         }
-        if (cancel) {
+        if (requests.cancel) {
             abandonAll();
         }
-
-        std::vector<HttpResult> done;
-        for (HttpJob& job : jobs) {
-            HttpResult refused = start(job);
-            if (refused.id != 0) {
-                done.push_back(std::move(refused));
-            }
-        }
-
-        int running = 0;
-        curl_multi_perform(multi_, &running);
-        int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
-            if (message->msg == CURLMSG_DONE) {
-                HttpResult result = finish(message->easy_handle, message->data.result);
-                if (result.id != 0) {
-                    done.push_back(std::move(result));
-                }
-            }
-        }
-        if (!done.empty()) {
-            // The jar is on disk before anyone hears of the answer that set its cookies.
-            saveCookies();
-            {
-                std::lock_guard<std::mutex> guard(lock_);
-                for (HttpResult& result : done) {
-                    results_.push_back(std::move(result));
-                }
-            }
-            resultsReady_();
-        }
+        std::vector<HttpResult> done = startAll(requests.jobs);
+        collectFinished(done);
+        deliver(done);
         curl_multi_poll(multi_, nullptr, 0, IDLE_POLL_MS, nullptr);
     }
-
     abandonAll();
     saveCookies();
-    if (cookieHandle) {
-        curl_easy_cleanup(cookieHandle);
+    if (cookieHandle_) {
+        curl_easy_cleanup(cookieHandle_);
     }
-    curl_share_cleanup(share);
+    curl_share_cleanup(share_);
+}
+
+HttpWorker::Requests HttpWorker::takeRequests() {
+    Requests requests;
+    std::lock_guard<std::mutex> guard(lock_);
+    requests.jobs.swap(incoming_);
+    requests.cancel = std::exchange(cancelRequested_, false);
+    requests.stop = stopRequested_;
+    requests.cookieFileChanged = std::exchange(cookieFileChanged_, false);
+    requests.cookieFile = cookieFile_;
+    return requests;
+}
+
+// The old file gets the jar as it is now; the new one's cookies join it.
+void HttpWorker::useCookieFile(const std::string& path) {
+    saveCookies();
+    if (cookieHandle_) {
+        curl_easy_cleanup(cookieHandle_);
+        cookieHandle_ = nullptr;
+    }
+    cookieFileInUse_ = path;
+    cookiesSaved_.clear();
+    if (cookieFileInUse_.empty()) {
+        return;
+    }
+    cookieHandle_ = curl_easy_init();
+    if (cookieHandle_) {
+        curl_easy_setopt(cookieHandle_, CURLOPT_SHARE, share_);
+        // Written again only once the jar changes; what stands at a name that could not be
+        // read is replaced then.
+        if (loadCookieFile(cookieHandle_, cookieFileInUse_)) {
+            cookiesSaved_ = cookieFileText(cookieHandle_);
+        }
+    }
+}
+
+// Written by us rather than by curl, which would open the file through a link and with the
+// umask's permissions: the atomic writer replaces whatever stands at the name by a new, private
+// file.
+void HttpWorker::saveCookies() {
+    if (!cookieHandle_ || cookieFileInUse_.empty()) {
+        return;
+    }
+    std::string text = cookieFileText(cookieHandle_);
+    if (text != cookiesSaved_ &&
+        FileUtils::getInstance()->writeStringToFile(text, cookieFileInUse_)) {
+        cookiesSaved_ = std::move(text);
+    }
+}
+
+void HttpWorker::abandonAll() {
+    for (auto& [easy, transfer] : transfers_) {
+        curl_multi_remove_handle(multi_, easy);
+    }
+    transfers_.clear();
+}
+
+std::vector<HttpResult> HttpWorker::startAll(std::vector<HttpJob>& jobs) {
+    std::vector<HttpResult> refused;
+    for (HttpJob& job : jobs) {
+        HttpResult result = start(job);
+        if (result.id != 0) {
+            refused.push_back(std::move(result));
+        }
+    }
+    return refused;
+}
+
+HttpResult HttpWorker::start(HttpJob& job) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->id = job.id;
+    transfer->result.id = job.id;
+    transfer->maxResponseSize = job.maxResponseSize;
+    transfer->body = std::move(job.body);
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+        transfer->result.error = "could not start a transfer";
+        return std::move(transfer->result);
+    }
+    transfer->easy = easy;
+    transfer->aim(job);
+    transfer->collectAnswer(job);
+    transfer->sendHeaders(job, share_);
+    transfer->setMethod(job.method);
+    CURLMcode added = curl_multi_add_handle(multi_, easy);
+    if (added != CURLM_OK) {
+        transfer->result.error = curl_multi_strerror(added);
+        return std::move(transfer->result);
+    }
+    transfers_.emplace(easy, std::move(transfer));
+    return HttpResult{};
+}
+
+void HttpWorker::collectFinished(std::vector<HttpResult>& done) {
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+        if (message->msg != CURLMSG_DONE) {
+            continue;
+        }
+        auto found = transfers_.find(message->easy_handle);
+        if (found == transfers_.end()) {
+            continue;
+        }
+        done.push_back(found->second->finished(message->data.result));
+        curl_multi_remove_handle(multi_, message->easy_handle);
+        transfers_.erase(found);
+    }
+}
+
+void HttpWorker::deliver(std::vector<HttpResult>& done) {
+    if (done.empty()) {
+        return;
+    }
+    // The jar is on disk before anyone hears of the answer that set its cookies.
+    saveCookies();
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        for (HttpResult& result : done) {
+            results_.push_back(std::move(result));
+        }
+    }
+    resultsReady_();
 }
 
 } // namespace engine

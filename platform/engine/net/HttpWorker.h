@@ -10,9 +10,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -62,7 +64,31 @@ public:
 
 private:
     struct Transfer;
+    // What the other threads asked for since the thread's last turn.
+    struct Requests {
+        std::vector<HttpJob> jobs;
+        bool cancel = false;
+        bool stop = false;
+        bool cookieFileChanged = false;
+        std::string cookieFile;
+    };
+
+    // The thread: each turn takes the requests, starts the new jobs, hands over what finished
+    // and sleeps until curl or a request wakes it.
     void run();
+    Requests takeRequests();
+    void useCookieFile(const std::string& path);
+    void saveCookies();
+    // Drops every transfer in flight; none gives a result.
+    void abandonAll();
+    // The results of the jobs that could not start; the others are in flight.
+    std::vector<HttpResult> startAll(std::vector<HttpJob>& jobs);
+    // A result (its id set) when the job could not start.
+    HttpResult start(HttpJob& job);
+    // Lets curl work, then adds the transfers that finished to done.
+    void collectFinished(std::vector<HttpResult>& done);
+    // Queues the results for takeResults() and tells the client.
+    void deliver(std::vector<HttpResult>& done);
 
     std::function<void()> resultsReady_;
     CURLM* multi_ = nullptr; // made before the thread, so that any thread can wake it
@@ -74,6 +100,13 @@ private:
     bool cookieFileChanged_ = false;
     std::string cookieFile_;
     std::vector<HttpResult> results_;
+
+    // The thread's own.
+    CURLSH* share_ = nullptr;
+    CURL* cookieHandle_ = nullptr; // loads and saves the jar's file
+    std::string cookieFileInUse_;
+    std::string cookiesSaved_; // what the file holds, so that an unchanged jar is not written
+    std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers_;
 
     std::thread thread_; // last: starts once everything above exists
 };

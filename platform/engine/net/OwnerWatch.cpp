@@ -2,7 +2,8 @@
 
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerCustom.h"
-#include "engine/scene/Director.h"
+
+#include <cassert>
 
 namespace engine {
 
@@ -23,7 +24,13 @@ struct Sentinel {
     EventListener** slot_;
 };
 
+EventDispatcher* watchDispatcher = nullptr;
+
 } // namespace
+
+void OwnerWatch::useDispatcher(EventDispatcher* dispatcher) {
+    watchDispatcher = dispatcher;
+}
 
 OwnerWatch::~OwnerWatch() {
     stop();
@@ -34,20 +41,23 @@ void OwnerWatch::watch(Node* node) {
     if (!node) {
         return;
     }
+    assert(watchDispatcher && "OwnerWatch::watch: no dispatcher; the engine context names it");
+    if (!watchDispatcher) {
+        return;
+    }
     auto state = std::make_shared<State>();
     state->node = node;
     auto sentinel = std::make_shared<Sentinel>(state, &state->listener);
     EventListenerCustom* listener =
         EventListenerCustom::create(WATCH_EVENT, [sentinel](EventCustom*) {});
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                          node);
+    watchDispatcher->addEventListenerWithSceneGraphPriority(listener, node);
     state->listener = listener;
     state_ = std::move(state);
 }
 
 void OwnerWatch::stop() {
-    if (state_ && state_->listener && state_->listener->isRegistered()) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(state_->listener);
+    if (state_ && state_->listener && state_->listener->isRegistered() && watchDispatcher) {
+        watchDispatcher->removeEventListener(state_->listener);
     }
     state_.reset();
 }

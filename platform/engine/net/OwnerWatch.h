@@ -4,12 +4,15 @@
 // The watch registers a listener (for an event nobody sends) on the node; a node's destruction
 // removes its listeners, and that marks the watch. So does anything else that drops the node's
 // listeners: removeEventListenersForTarget(node) or the director's reset. Main thread only.
+// The listeners go to the dispatcher nodes use, which the engine context names at its start
+// (useDispatcher), so this module never reaches for the director.
 #pragma once
 
 #include <memory>
 
 namespace engine {
 
+class EventDispatcher;
 class EventListener;
 class Node;
 
@@ -26,6 +29,9 @@ public:
     Node* get() const;
     // True when a node was watched and has been destroyed since.
     bool isGone() const;
+
+    // The dispatcher every watch registers with (the one nodes remove their listeners from).
+    static void useDispatcher(EventDispatcher* dispatcher);
 
 private:
     struct State {

@@ -6,6 +6,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
+#include "engine/render/ViewFit.h"
 
 #include <cstddef>
 
@@ -45,8 +46,12 @@ public:
     virtual void* createTexture(const Image& image) = 0;
     virtual void destroyTexture(void* handle) = 0;
 
-    // The design area (points) mapped onto the output (pixels), exact fit: stretched both ways.
+    // The design area (points) mapped onto the output (pixels), exact fit (stretched both ways)
+    // until setFitPolicy says otherwise.
     virtual void setDesignSize(const Size& design) = 0;
+    // SHOW_ALL keeps the design area's shape, centred between black bars, and draws nothing
+    // on the bars. A backend that keeps no pixels may ignore it.
+    virtual void setFitPolicy(FitPolicy) {}
     virtual Size getOutputSize() const = 0;
 
     virtual void beginFrame(const Color4B& clear) = 0;

@@ -290,18 +290,41 @@ void SdlRenderer::readOutputSize() {
     outputWidth_ = width;
     outputHeight_ = height;
     designHeight_ = design_.height;
-    scaleX_ = static_cast<float>(width) / design_.width;
-    scaleY_ = static_cast<float>(height) / design_.height;
+    fit_ = ViewFit::of(design_, {static_cast<float>(width), static_cast<float>(height)}, policy_);
+}
+
+void SdlRenderer::setFitPolicy(FitPolicy policy) {
+    policy_ = policy;
+    readOutputSize();
 }
 
 void SdlRenderer::beginFrame(const Color4B& clear) {
     readOutputSize();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
+    clearBars(clear);
     frameQuads_ = 0;
     frameDrawCalls_ = 0;
     frameCopied_ = 0;
+}
+
+void SdlRenderer::clearBars(const Color4B& clear) {
+    // The whole output is cleared whatever the clip (SDL_RenderClear ignores it).
+    const SDL_Rect area{static_cast<int>(fit_.offsetX), static_cast<int>(fit_.offsetY),
+                        outputWidth_ - 2 * static_cast<int>(fit_.offsetX),
+                        outputHeight_ - 2 * static_cast<int>(fit_.offsetY)};
+    const bool bars = area.x > 0 || area.y > 0;
+    if (!bars) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderFillRect(renderer_, &area);
+    // Scenery wider than the screen must not show on the bars.
+    SDL_RenderSetClipRect(renderer_, &area);
 }
 
 void SdlRenderer::drawQuads(const Quad* quads, size_t count) {

@@ -35,6 +35,7 @@ public:
     void destroyTexture(void* handle) override;
 
     void setDesignSize(const Size& design) override;
+    void setFitPolicy(FitPolicy policy) override;
     // Pixels. A window's drawable size is read again at every beginFrame.
     Size getOutputSize() const override;
 
@@ -70,9 +71,9 @@ private:
     void appendToBatch(const Quad& quad);
     void flushBatch();
     void reportDrawError(const char* what);
-    Vec2 toPixels(const Vec2& point) const {
-        return {point.x * scaleX_, (designHeight_ - point.y) * scaleY_};
-    }
+    Vec2 toPixels(const Vec2& point) const { return fit_.toOutput(point, designHeight_); }
+    // The bars and the design area's clip for a SHOW_ALL output.
+    void clearBars(const Color4B& clear);
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_; // the offscreen target, owned; null for a window
@@ -87,8 +88,8 @@ private:
     int outputWidth_ = 0;
     int outputHeight_ = 0;
     float designHeight_ = 1080;
-    float scaleX_ = 1;
-    float scaleY_ = 1;
+    FitPolicy policy_ = FitPolicy::EXACT_FIT;
+    ViewFit fit_;
 
     // The batch being gathered: consecutive quads sharing a texture and blend mode. Both
     // buffers keep their capacity across frames.

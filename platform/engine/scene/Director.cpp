@@ -1,6 +1,5 @@
 #include "engine/scene/Director.h"
 
-#include "engine/actions/ActionManager.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/base/AutoreleasePool.h"
@@ -10,11 +9,11 @@
 #include "engine/events/EventKeyboard.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/ActionRunner.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
 #include "engine/scheduler/Scheduler.h"
-#include "engine/storage/SqliteDatabase.h"
 
 #include <cxxabi.h>
 
@@ -53,17 +52,14 @@ constexpr int kMaxChainedSceneChanges = 16;
 
 } // namespace
 
-Director* Director::getInstance() {
-    // Never destroyed: nodes released during static destruction still reach their services.
-    static Director* director = new Director();
-    return director;
-}
-
-Director::Director()
-    : scheduler_(std::make_unique<Scheduler>()), actionManager_(std::make_unique<ActionManager>()),
-      eventDispatcher_(std::make_unique<EventDispatcher>()) {
+Director::Director(Scheduler& scheduler, ActionRunner& actionRunner,
+                   EventDispatcher& eventDispatcher)
+    : scheduler_(scheduler), actionRunner_(actionRunner), eventDispatcher_(eventDispatcher) {
+    eventDispatcher_.setListenerGraph(&listenerGraph_);
     setRenderer(std::make_unique<NullRenderer>());
 }
+
+Director::~Director() = default;
 
 void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
     // Textures belong to the renderer that made them: none may outlive it. (No pool drain here:
@@ -77,7 +73,10 @@ void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
                      Texture2D::liveCount());
     }
     renderer_ = std::move(renderer);
-    renderer_->setDesignSize(view_.getDesignResolutionSize());
+    rendererDesign_ = view_.getDesignResolutionSize();
+    rendererPolicy_ = view_.getPolicy();
+    renderer_->setDesignSize(rendererDesign_);
+    renderer_->setFitPolicy(rendererPolicy_);
     textureCache_ = std::make_unique<TextureCache>(*renderer_);
 }
 
@@ -188,7 +187,7 @@ void Director::setNextScene() {
     // A finished transition hands over to its own in-scene, which has already entered.
     bool finishingTransition = runningTransition && runningTransition->getInScene() == next;
 
-    eventDispatcher_->cancelAllTouches();
+    eventDispatcher_.cancelAllTouches();
     if (runningScene_ && !nextTransition) {
         runningScene_->onExitTransitionDidStart();
         runningScene_->onExit();
@@ -203,7 +202,7 @@ void Director::setNextScene() {
     runningScene_ = next;
     runningScene_->retain();
     sendCleanupToScene_ = false;
-    eventDispatcher_->setRunningScene(runningScene_);
+    eventDispatcher_.setRunningScene(runningScene_);
 
     if (!finishingTransition) {
         runningScene_->onEnter();
@@ -231,8 +230,7 @@ void Director::applySceneChange() {
         setNextScene();
     }
     applyingSceneChange_ = false;
-    // A scene change is a frame the player expects to take a moment.
-    SqliteDatabase::checkpointAll();
+    sceneChanged_.fire();
 }
 
 // --- the frame --------------------------------------------------------------------------------
@@ -249,12 +247,12 @@ void Director::dispatchInput() {
         case InputEvent::Type::TOUCH_MOVE:
         case InputEvent::Type::TOUCH_UP:
         case InputEvent::Type::TOUCH_CANCEL:
-            eventDispatcher_->dispatchTouchInput(input);
+            eventDispatcher_.dispatchTouchInput(input);
             break;
         case InputEvent::Type::KEY_DOWN:
         case InputEvent::Type::KEY_UP: {
             EventKeyboard event(input.key, input.type == InputEvent::Type::KEY_DOWN);
-            eventDispatcher_->dispatchEvent(&event);
+            eventDispatcher_.dispatchEvent(&event);
             break;
         }
         case InputEvent::Type::ENTER_BACKGROUND:
@@ -286,8 +284,8 @@ void Director::mainLoopStep(float dt) {
     deltaTime_ = dt;
     dispatchInput();
     if (!paused_) {
-        actionManager_->update(dt);
-        scheduler_->update(dt);
+        actionRunner_.update(dt);
+        scheduler_.update(dt);
     }
     applySceneChange();
     drawScene();
@@ -341,6 +339,14 @@ void Director::drawScene() {
         }
     }
     debugRects_.clear();
+    // The view's shape and fit, as a launch or a setting left them, reach the renderer.
+    if (view_.getPolicy() != rendererPolicy_ ||
+        !(view_.getDesignResolutionSize() == rendererDesign_)) {
+        rendererPolicy_ = view_.getPolicy();
+        rendererDesign_ = view_.getDesignResolutionSize();
+        renderer_->setDesignSize(rendererDesign_);
+        renderer_->setFitPolicy(rendererPolicy_);
+    }
     renderer_->beginFrame(clearColor_);
     renderQueue_.submit(*renderer_);
     if (beforePresent) {
@@ -350,7 +356,7 @@ void Director::drawScene() {
 }
 
 void Director::reset() {
-    eventDispatcher_->cancelAllTouches();
+    eventDispatcher_.cancelAllTouches();
     if (runningScene_) {
         runningScene_->onExitTransitionDidStart();
         runningScene_->onExit();
@@ -358,7 +364,7 @@ void Director::reset() {
         runningScene_->release();
         runningScene_ = nullptr;
     }
-    eventDispatcher_->setRunningScene(nullptr);
+    eventDispatcher_.setRunningScene(nullptr);
     for (Scene* scene : stack_) {
         scene->cleanup();
         scene->release();
@@ -366,9 +372,9 @@ void Director::reset() {
     stack_.clear();
     nextScene_ = nullptr;
     AutoreleasePool::current().drain();
-    scheduler_->unscheduleAll();
-    actionManager_->removeAllActions();
-    eventDispatcher_->removeAllEventListeners();
+    scheduler_.unscheduleAll();
+    actionRunner_.removeAllActions();
+    eventDispatcher_.removeAllEventListeners();
     inputQueue_.clear();
     debugRects_.clear();
     AutoreleasePool::current().drain();

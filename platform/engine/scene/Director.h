@@ -1,21 +1,26 @@
-// Runs the game: the scene stack, the frame step, and the engine services every node reaches
-// (scheduler, action manager, event dispatcher, renderer, texture cache). One per process.
+// Runs the game: the scene stack, the frame step, and the way every node reaches the engine's
+// services (scheduler, actions, event dispatcher, renderer, texture cache). The one director
+// belongs to the engine context (core/Engine), which owns the scheduler, the action manager and
+// the dispatcher and lends them here; the director owns the renderer and its texture cache.
 //
 // The frame, in this order (mainLoopStep):
 //   1. queued input dispatched (touches, keys, background/foreground)
 //   2. actions stepped
 //   3. timers fired
 //   4. a pending scene change applied, with the changes its scenes' hooks ask for in turn (a
-//      chain of up to 16; a request beyond that is refused with an error line)
+//      chain of up to 16; a request beyond that is refused with an error line); then the
+//      scene-change hook fires (storage checkpoints on it)
 //   5. the running scene drawn (quads sorted by global z)
 //   6. the autorelease pool drained
 #pragma once
 
-#include "engine/app/View.h"
 #include "engine/base/Color.h"
+#include "engine/base/Hook.h"
 #include "engine/base/Rect.h"
 #include "engine/events/InputEvent.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/render/View.h"
+#include "engine/scene/NodeListenerGraph.h"
 
 #include <functional>
 #include <memory>
@@ -25,6 +30,7 @@
 namespace engine {
 
 class ActionManager;
+class ActionRunner;
 class EventDispatcher;
 class Renderer;
 class Scene;
@@ -33,7 +39,11 @@ class TextureCache;
 
 class Director {
 public:
+    // The engine context's director.
     static Director* getInstance();
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
 
     // --- scenes ----------------------------------------------------------------------------
     // The first scene; it becomes the running scene in the next frame step.
@@ -69,9 +79,12 @@ public:
     void setClearColor(const Color4B& color) { clearColor_ = color; }
 
     // --- services --------------------------------------------------------------------------
-    Scheduler* getScheduler() { return scheduler_.get(); }
-    ActionManager* getActionManager() { return actionManager_.get(); }
-    EventDispatcher* getEventDispatcher() { return eventDispatcher_.get(); }
+    Scheduler* getScheduler() { return &scheduler_; }
+    // What nodes run their actions on (the context's action manager).
+    ActionRunner* getActionRunner() { return &actionRunner_; }
+    // The context's action manager (the same object as getActionRunner()).
+    ActionManager* getActionManager();
+    EventDispatcher* getEventDispatcher() { return &eventDispatcher_; }
     TextureCache* getTextureCache() { return textureCache_.get(); }
     // Takes ownership. The cache of the old renderer's textures is dropped; no other texture of
     // it may still be in use (reset() first).
@@ -94,6 +107,9 @@ public:
     std::function<void()> onQuitRequested;
     // Called after the frame is drawn and before it is presented (screenshots read it here).
     std::function<void(Renderer&)> beforePresent;
+    // Fired once a frame's scene changes are applied, before it is drawn (a scene change is a
+    // frame the player expects to take a moment). Subscribers stay across reset().
+    Hook& sceneChangedHook() { return sceneChanged_; }
 
     // --- debugging -------------------------------------------------------------------------
     void setDebugDraw(bool enabled) { debugDraw_ = enabled; }
@@ -105,7 +121,8 @@ public:
     void reset();
 
 private:
-    Director();
+    friend class Engine; // makes the one director, lending it these services
+    Director(Scheduler& scheduler, ActionRunner& actionRunner, EventDispatcher& eventDispatcher);
     void setNextScene();
     void applySceneChange();
     // True, with an error line naming the request and the scene, when a chain of scene changes
@@ -116,9 +133,14 @@ private:
     void logRunningScene();
 
     View view_;
-    std::unique_ptr<Scheduler> scheduler_;
-    std::unique_ptr<ActionManager> actionManager_;
-    std::unique_ptr<EventDispatcher> eventDispatcher_;
+    // What the renderer was last told of the view.
+    Size rendererDesign_;
+    FitPolicy rendererPolicy_ = FitPolicy::EXACT_FIT;
+    Scheduler& scheduler_;
+    ActionRunner& actionRunner_;
+    EventDispatcher& eventDispatcher_;
+    NodeListenerGraph listenerGraph_;
+    Hook sceneChanged_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<TextureCache> textureCache_;
     RenderQueue renderQueue_;

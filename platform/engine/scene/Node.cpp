@@ -1,9 +1,8 @@
 #include "engine/scene/Node.h"
 
-#include "engine/actions/Action.h"
-#include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/scene/ActionRunner.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
@@ -39,7 +38,7 @@ Node::~Node() {
     }
     Director* director = Director::getInstance();
     director->getScheduler()->unscheduleAllForTarget(this);
-    director->getActionManager()->removeAllActionsFromTarget(this);
+    director->getActionRunner()->removeAllActionsFromTarget(this);
     director->getEventDispatcher()->removeEventListenersForTarget(this);
 }
 
@@ -407,14 +406,14 @@ void Node::cleanup() {
 void Node::pause() {
     Director* director = Director::getInstance();
     director->getScheduler()->pauseTarget(this);
-    director->getActionManager()->pauseTarget(this);
+    director->getActionRunner()->pauseTarget(this);
     director->getEventDispatcher()->pauseEventListenersForTarget(this);
 }
 
 void Node::resume() {
     Director* director = Director::getInstance();
     director->getScheduler()->resumeTarget(this);
-    director->getActionManager()->resumeTarget(this);
+    director->getActionRunner()->resumeTarget(this);
     director->getEventDispatcher()->resumeEventListenersForTarget(this);
 }
 
@@ -425,32 +424,32 @@ Action* Node::runAction(Action* action) {
     if (!action) {
         return nullptr;
     }
-    Director::getInstance()->getActionManager()->addAction(action, this, !running_);
+    Director::getInstance()->getActionRunner()->addAction(action, this, !running_);
     return action;
 }
 
 void Node::stopAllActions() {
-    Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this);
+    Director::getInstance()->getActionRunner()->removeAllActionsFromTarget(this);
 }
 
 void Node::stopAction(Action* action) {
-    Director::getInstance()->getActionManager()->removeAction(action);
+    Director::getInstance()->getActionRunner()->removeAction(action);
 }
 
 void Node::stopActionByTag(int tag) {
-    Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
+    Director::getInstance()->getActionRunner()->removeActionByTag(tag, this);
 }
 
 void Node::stopAllActionsByTag(int tag) {
-    Director::getInstance()->getActionManager()->removeAllActionsByTag(tag, this);
+    Director::getInstance()->getActionRunner()->removeAllActionsByTag(tag, this);
 }
 
 Action* Node::getActionByTag(int tag) const {
-    return Director::getInstance()->getActionManager()->getActionByTag(tag, this);
+    return Director::getInstance()->getActionRunner()->getActionByTag(tag, this);
 }
 
 size_t Node::getNumberOfRunningActions() const {
-    return Director::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(this);
+    return Director::getInstance()->getActionRunner()->getNumberOfRunningActionsInTarget(this);
 }
 
 // --- timers -----------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/RegularFile.h"
+#include "engine/storage/SqliteTransaction.h"
 #include "engine/storage/WalCheckpointer.h"
 
 #include <sqlite3.h>
@@ -311,17 +312,9 @@ SqliteDatabase::OpenResult SqliteDatabase::openFile(std::string& reason, bool al
     if (rc != SQLITE_OK) {
         return fail(rc);
     }
-    if (empty) {
-        std::string script = "BEGIN IMMEDIATE;";
-        for (const std::string& create : schema_.creates) {
-            script += create + ";";
-        }
-        script += "COMMIT;";
-        rc = sqlite3_exec(connection_, script.c_str(), nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            rollback();
-            return fail(rc);
-        }
+    if (empty && (rc = createTables(reason)) != SQLITE_OK) {
+        closeConnection(false);
+        return isCorruption(rc) ? OpenResult::BROKEN : OpenResult::FAILED;
     }
     if (!noSwitch.empty()) {
         ENGINE_ERROR("%s: %s cannot switch to a write-ahead log (%s), the disk may be full; it is "
@@ -440,6 +433,23 @@ SqliteDatabase::OpenResult SqliteDatabase::copyIntoMemory(std::string& reason) {
     }
     configure(connection_);
     return checkReadable(reason);
+}
+
+// The schema's tables in one transaction: all of them or none. The reason is read before the
+// rollback, whose success would replace SQLite's message.
+int SqliteDatabase::createTables(std::string& reason) {
+    SqliteTransaction creating(*this);
+    int rc = creating.beginResult();
+    for (size_t i = 0; rc == SQLITE_OK && i < schema_.creates.size(); ++i) {
+        rc = sqlite3_exec(connection_, schema_.creates[i].c_str(), nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        rc = creating.commit();
+    }
+    if (rc != SQLITE_OK) {
+        reason = sqlite3_errmsg(connection_);
+    }
+    return rc;
 }
 
 // On a connection made for reading: the file must pass the check; then nothing may write.
@@ -633,12 +643,6 @@ int SqliteDatabase::execute(const char* sql) {
     }
     int rc = use.step();
     return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
-}
-
-void SqliteDatabase::rollback() {
-    if (connection_ && !sqlite3_get_autocommit(connection_)) {
-        execute("ROLLBACK");
-    }
 }
 
 int SqliteDatabase::errorCode() const {

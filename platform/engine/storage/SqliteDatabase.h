@@ -79,14 +79,9 @@ public:
 
     // A prepared statement from the cache (prepared on first use); reset when the use ends.
     SqliteStatement statement(std::string_view sql);
-    // Runs SQL without results (BEGIN, COMMIT, pragmas); returns the SQLite result code.
+    // Runs SQL without results (pragmas; SqliteTransaction's BEGIN, COMMIT and ROLLBACK);
+    // returns the SQLite result code. Transactions go through SqliteTransaction.
     int execute(const char* sql);
-    // "BEGIN IMMEDIATE": the write lock is taken now, so the reads that follow see what the
-    // commit will change.
-    int beginWrite() { return execute("BEGIN IMMEDIATE"); }
-    int commit() { return execute("COMMIT"); }
-    // Harmless when no transaction is open.
-    void rollback();
 
     // The connection's latest result code and error text.
     int errorCode() const;
@@ -100,8 +95,8 @@ public:
     // A passive checkpoint now, on the caller's thread (director pause, scene change). Returns
     // whether the whole log was copied.
     bool checkpointNow();
-    // checkpointNow() on every open database of the process (the director calls it when it
-    // pauses and when the scene changes: moments no frame waits for).
+    // checkpointNow() on every open database of the process (run when the scene changes, a
+    // moment no frame waits for: SceneChangeCheckpoints on the director's hook).
     static void checkpointAll();
     // Checkpoints the background thread completed (tests).
     long backgroundCheckpointCount() const;
@@ -132,6 +127,7 @@ private:
     // The check and shape of a file opened for reading; then the connection refuses writes.
     OpenResult checkReadable(std::string& reason);
     bool checkShape(bool& empty, std::string& reason);
+    int createTables(std::string& reason);
     bool applyPolicy();
     bool openInMemory();
     // Without a checkpoint when the file is damaged, so it is kept as it was found.

@@ -1,6 +1,5 @@
 #include "engine/storage/StoredSettings.h"
 
-#include "engine/assets/FileUtils.h"
 #include "engine/base/Log.h"
 
 #include <sqlite3.h>
@@ -8,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace engine {
 
@@ -117,52 +117,10 @@ struct StoredSettings::Stored {
     }
 };
 
-StoredSettings* StoredSettings::getInstance() {
-    // Destroyed at exit, which closes the file cleanly.
-    static StoredSettings instance;
-    return &instance;
-}
-
-StoredSettings::StoredSettings(std::string path) : path_(std::move(path)) {}
+StoredSettings::StoredSettings(std::string path)
+    : SqliteStore(std::move(path), FILE_NAME, schema()) {}
 
 StoredSettings::~StoredSettings() = default;
-
-std::string StoredSettings::resolvedPath() const {
-    return path_.empty() ? FileUtils::getInstance()->getWritablePath() + FILE_NAME : path_;
-}
-
-SqliteDatabase& StoredSettings::database() {
-    if (!database_.isOpen()) {
-        database_.open(resolvedPath(), schema());
-    }
-    return database_;
-}
-
-SqliteDatabase& StoredSettings::databaseForTests() {
-    std::lock_guard<std::mutex> guard(lock_);
-    return database();
-}
-
-void StoredSettings::setFile(const std::string& path) {
-    std::lock_guard<std::mutex> guard(lock_);
-    database_.close();
-    path_ = path;
-}
-
-void StoredSettings::shutdown() {
-    std::lock_guard<std::mutex> guard(lock_);
-    database_.close();
-}
-
-std::string StoredSettings::getFilePath() {
-    std::lock_guard<std::mutex> guard(lock_);
-    return database_.isOpen() ? database_.getPath() : resolvedPath();
-}
-
-bool StoredSettings::checkpointNow() {
-    std::lock_guard<std::mutex> guard(lock_);
-    return database_.isOpen() && database_.checkpointNow();
-}
 
 bool StoredSettings::canStore() {
     std::lock_guard<std::mutex> guard(lock_);
@@ -174,8 +132,7 @@ bool StoredSettings::canStore() {
 // caller may try once more (on the fresh file).
 bool StoredSettings::failed(int code, const char* action, std::string_view key) {
     std::string message = database_.errorMessage();
-    if (SqliteDatabase::isCorruption(code)) {
-        database_.recover(message);
+    if (recoverIfDamaged(code, message)) {
         return database_.isOpen();
     }
     ENGINE_ERROR("stored settings: cannot %s \"%.*s\" in %s: %s", action,

@@ -12,18 +12,18 @@
 //   string   "true"/"false"    the number it spells   the number      itself
 //            (any case), or a  (" 7.9 " reads 7)
 //            number not 0
-// Keys are any UTF-8 text; keys and values are always bound as parameters. Thread-safe.
+// Keys are any UTF-8 text; keys and values are always bound as parameters. Thread-safe. Its file
+// is handled as every store's (SqliteStore: setFile, reopenForTests, checkpointNow...).
 #pragma once
 
-#include "engine/storage/SqliteDatabase.h"
+#include "engine/storage/SqliteStore.h"
 
-#include <mutex>
 #include <string>
 #include <string_view>
 
 namespace engine {
 
-class StoredSettings {
+class StoredSettings : public SqliteStore {
 public:
     static StoredSettings* getInstance();
 
@@ -31,9 +31,7 @@ public:
     // first use. Tests make several on one file; the game uses getInstance().
     explicit StoredSettings(std::string path = "");
     // Closes the file (the process-wide one at exit).
-    ~StoredSettings();
-    StoredSettings(const StoredSettings&) = delete;
-    StoredSettings& operator=(const StoredSettings&) = delete;
+    ~StoredSettings() override;
 
     bool getBool(std::string_view key, bool defaultValue = false);
     int getInt(std::string_view key, int defaultValue = 0);
@@ -53,44 +51,21 @@ public:
     // True when the key is absent afterwards.
     bool remove(std::string_view key);
 
-    // A checkpoint on the caller's thread, for moments when no frame waits (director pause,
-    // scene change). Returns whether the whole log was copied into the file.
-    bool checkpointNow();
     // False when what is set now is not kept for the next launch: the file cannot be written
     // (it is read as it is, every set refused without a line of its own) or no file could be
     // used at all (values live in memory). Opens the file if need be.
     bool canStore();
 
-    // Closes the file; the next use opens this one ("" for the default in the writable
-    // directory as it is then).
-    void setFile(const std::string& path);
-    // Closes the file; the next use opens "settings.sqlite" in the writable directory as it is
-    // then (test fixtures call it after pointing the writable directory at a fresh folder).
-    void reopenForTests() { setFile(""); }
-    // Closes the file now (the next use opens it again).
-    void shutdown();
-    // The file in use, or the one the next use will open.
-    std::string getFilePath();
-
-    // The open database (opened if need be); for tests of the storage policy.
-    SqliteDatabase& databaseForTests();
-
 private:
     enum class Type { BOOL, INT, FLOAT, DOUBLE, STRING };
     struct Stored; // a value as read back, with its type
 
-    SqliteDatabase& database();
-    std::string resolvedPath() const;
     // With the lock held: false when the key is absent (or unreadable).
     bool read(std::string_view key, Stored& stored);
     bool readDouble(std::string_view key, double& value);
     bool write(std::string_view key, Type type, int64_t integer, double real,
                std::string_view text);
     bool failed(int code, const char* action, std::string_view key);
-
-    std::mutex lock_;
-    std::string path_; // "" for the default
-    SqliteDatabase database_;
 };
 
 } // namespace engine

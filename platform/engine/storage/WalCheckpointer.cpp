@@ -1,6 +1,7 @@
 #include "engine/storage/WalCheckpointer.h"
 
 #include "engine/base/Log.h"
+#include "engine/storage/SqliteTransaction.h"
 
 #include <sqlite3.h>
 
@@ -154,7 +155,8 @@ bool WalCheckpointer::openConnection() {
 }
 
 bool WalCheckpointer::restartLog(sqlite3* connection) {
-    if (sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    SqliteTransaction restart(connection);
+    if (restart.beginResult() != SQLITE_OK) {
         return false;
     }
     // Rewriting user_version with its own value dirties the first page and changes nothing.
@@ -166,12 +168,8 @@ bool WalCheckpointer::restartLog(sqlite3* connection) {
     }
     sqlite3_finalize(read);
     std::string write = "PRAGMA user_version=" + std::to_string(version);
-    if (sqlite3_exec(connection, write.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
-        return false;
-    }
-    return true;
+    return sqlite3_exec(connection, write.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+           restart.commit() == SQLITE_OK;
 }
 
 } // namespace engine

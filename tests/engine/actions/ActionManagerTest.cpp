@@ -6,6 +6,7 @@
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
+#include "engine/scene/Director.h"
 #include "support/AllocationCounter.h"
 
 #include <gmock/gmock.h>

@@ -5,7 +5,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
-#include "engine/scene/Director.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/Node.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +17,8 @@
 class ActionsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The director's services exist before objects are counted (nodes reach them).
-        engine::Director::getInstance();
+        // The engine's services exist before objects are counted (nodes reach them).
+        engine::Engine::instance();
         engine::AutoreleasePool::current().drain();
         liveAtStart_ = engine::Ref::liveCount();
         node_ = engine::Node::create();

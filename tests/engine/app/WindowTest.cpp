@@ -1,6 +1,6 @@
 #include "engine/app/Window.h"
 
-#include "engine/app/View.h"
+#include "engine/render/View.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -150,6 +150,11 @@ TEST_F(WindowTest, MapsKeysAndIgnoresRepeats) {
         {SDLK_a, KeyCode::A},
         {SDLK_z, KeyCode::Z},
         {SDLK_q, KeyCode::Q},
+        {SDLK_1, KeyCode::DIGIT_1},
+        {SDLK_3, KeyCode::DIGIT_3},
+        {SDLK_0, KeyCode::DIGIT_0},
+        {SDLK_KP_2, KeyCode::DIGIT_2},
+        {SDLK_KP_0, KeyCode::DIGIT_0},
     };
     for (const auto& [sym, code] : table) {
         pushKey(SDL_KEYDOWN, sym);
@@ -193,6 +198,9 @@ TEST_F(WindowTest, GamepadButtonsActAsKeys) {
         {SDL_CONTROLLER_BUTTON_A, KeyCode::SPACE},
         {SDL_CONTROLLER_BUTTON_B, KeyCode::BACK},
         {SDL_CONTROLLER_BUTTON_START, KeyCode::P},
+        {SDL_CONTROLLER_BUTTON_X, KeyCode::DIGIT_1},
+        {SDL_CONTROLLER_BUTTON_Y, KeyCode::DIGIT_2},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KeyCode::DIGIT_3},
     };
     for (const auto& [button, code] : table) {
         for (Uint32 type : {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP}) {

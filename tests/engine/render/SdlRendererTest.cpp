@@ -468,3 +468,46 @@ TEST_F(SdlRendererTest, OnlyFullyOpaquePicturesAtFullOpacitySkipBlending) {
         EXPECT_TRUE(near(frame.pixelRGBA(480, 270), packed(RED), 2));
     }
 }
+
+// A 4:3 output with SHOW_ALL: the design area is drawn whole, centred, at one scale; the bars
+// stay black though the frame's clear colour is not, and a picture reaching past the design
+// area (scenery wider than the screen) leaves no mark on them.
+TEST(SdlRendererFitTest, ShowAllDrawsBetweenBlackBarsAndNothingOnThem) {
+    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createOffscreen(640, 480);
+    ASSERT_TRUE(renderer);
+    renderer->setDesignSize({1920, 1080});
+    renderer->setFitPolicy(FitPolicy::SHOW_ALL);
+    // 640 / 1920 = 1/3: the area is 640 x 360, 60 pixels down.
+    struct Probe {
+        int x, y;
+        Color4B color;
+    };
+    const Color4B black{0, 0, 0, 255};
+    const Color4B clear{40, 60, 80, 255};
+    const Probe probes[] = {
+        {320, 30, black}, {320, 59, black}, {320, 420, black}, {0, 479, black},
+        {320, 60, RED},   {5, 400, clear},  {639, 419, clear}, // the clear colour inside the area
+        {150, 210, RED},  {639, 240, RED},                     // the wide rectangle
+    };
+    for (bool copyPath : {true, false}) {
+        renderer->setPreferCopyPath(copyPath);
+        // Untextured, from design x 300 to 2400 (past the right edge), y 400 to 800 and then the
+        // same reaching 400 points above the top.
+        Quad wide;
+        const Vec2 corners[4] = {{300, 400}, {2400, 400}, {300, 1480}, {2400, 1480}};
+        for (int k = 0; k < 4; ++k) {
+            wide.corners[k].position = corners[k];
+            wide.corners[k].color = RED;
+        }
+        renderer->beginFrame(clear);
+        renderer->drawQuads(&wide, 1);
+        renderer->endFrame();
+        Image frame;
+        ASSERT_TRUE(renderer->readPixels(frame));
+        ASSERT_EQ(frame.width(), 640);
+        for (const Probe& p : probes) {
+            EXPECT_TRUE(near(frame.pixelRGBA(p.x, p.y), packed(p.color), 1))
+                << "pixel " << p.x << "," << p.y << (copyPath ? " (copy path)" : "");
+        }
+    }
+}

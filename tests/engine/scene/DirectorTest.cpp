@@ -108,6 +108,31 @@ using DirectorDeathTest = DirectorTest;
 
 } // namespace
 
+TEST_F(DirectorTest, TheSceneChangeHookFiresOnceForEachFrameThatChangesTheRunningScene) {
+    int fired = 0;
+    engine::Hook& hook = director()->sceneChangedHook();
+    engine::Hook::Subscription subscription = hook.subscribe([&] { ++fired; });
+    director()->runWithScene(HookLayer::createScene("map"));
+    stepFrames(1);
+    EXPECT_EQ(fired, 1);
+    stepFrames(3);
+    EXPECT_EQ(fired, 1) << "frames without a scene change";
+
+    // A chain of changes asked for from the scenes' own hooks is one change of the frame.
+    int remaining = 3;
+    director()->replaceScene(ChainLayer::createScene(ChainLayer::Hook::ENTER, &remaining));
+    stepFrames(1);
+    EXPECT_EQ(remaining, 0);
+    EXPECT_EQ(fired, 2);
+
+    director()->pushScene(HookLayer::createScene("store"));
+    stepFrames(1);
+    director()->popScene();
+    stepFrames(1);
+    EXPECT_EQ(fired, 4);
+    hook.unsubscribe(subscription);
+}
+
 TEST_F(DirectorTest, PushAndPopKeepTheSceneBelowAndCallItsHooks) {
     director()->runWithScene(HookLayer::createScene("map"));
     stepFrames(1);

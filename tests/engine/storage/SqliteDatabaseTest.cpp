@@ -243,6 +243,20 @@ TEST_F(SqliteDatabaseTest, AFileThatCannotBeOpenedIsLeftAloneAndValuesLiveInMemo
     EXPECT_EQ(noteText(db, 1), "in memory");
 }
 
+// The line once gave the rollback's "not an error" in place of SQLite's reason.
+TEST_F(SqliteDatabaseTest, AFreshFileWhoseTablesCannotBeMadeSaysWhyAndHoldsNoneOfThem) {
+    SqliteSchema schema = notesSchema();
+    schema.creates.push_back("CREATE TABLE unfinished (");
+    const std::string file = path("notes.sqlite");
+    SqliteDatabase db;
+    EXPECT_FALSE(db.open(file, schema));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("cannot open " + file + " (incomplete input)"), std::string::npos)
+        << errors()[0];
+    EXPECT_TRUE(query(file, "SELECT name FROM sqlite_master").empty()) << "all the tables or none";
+    EXPECT_TRUE(insertNote(db, 1, "in memory"));
+}
+
 TEST_F(SqliteDatabaseTest, AStatementInUseHoldsNoReadOpenAfterItsScope) {
     SqliteDatabase db; // the thread held back, so only checkpointNow() checkpoints
     ASSERT_TRUE(db.open(path("notes.sqlite"), notesSchema(), {3600, int64_t{1} << 40}));

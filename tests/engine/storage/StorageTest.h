@@ -120,6 +120,30 @@ public:
         return rows;
     }
 
+    // Forks a child that runs work(reportEnd), with the log silenced, and ends when it returns;
+    // the parent gets the child's id (-1 when no child could be made) and the pipe's reading
+    // end in reports. No store of the parent may have a thread running across the fork.
+    template <typename Work> static pid_t startReportingChild(int& reports, Work work) {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0) {
+            return -1;
+        }
+        pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipeEnds[0]);
+            engine::Log::setSink(nullptr);
+            engine::Log::setEchoToStderr(false);
+            work(pipeEnds[1]);
+            ::_exit(0);
+        }
+        ::close(pipeEnds[1]);
+        reports = pipeEnds[0];
+        if (child < 0) {
+            ::close(reports);
+        }
+        return child;
+    }
+
     // Kills a child that reports over the pipe at a random moment within a few milliseconds:
     // in even trials counted from its start (so that opening the file is hit too), in odd ones
     // from its first report (so that it is surely writing, however slow the machine). Returns

@@ -239,14 +239,8 @@ TEST_F(StoredSettingsTest, AKillAtAnyMomentNeverLosesACommittedValueNorTheFile) 
     int committedUnreported = 0; // killed between a commit and its report
     int killedInCheckpoints = 0;
     for (int trial = 0; trial < trials; ++trial) {
-        int pipeEnds[2];
-        ASSERT_EQ(::pipe(pipeEnds), 0);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipeEnds[0]);
-            Log::setSink(nullptr);
-            Log::setEchoToStderr(false);
+        int reportEnd = -1;
+        pid_t child = startReportingChild(reportEnd, [&](int out) {
             StoredSettings settings(file());
             int value = settings.getInt("counter", 0);
             for (;;) {
@@ -255,27 +249,27 @@ TEST_F(StoredSettingsTest, AKillAtAnyMomentNeverLosesACommittedValueNorTheFile) 
                     !settings.setString("note", "value " + std::to_string(value))) {
                     ::_exit(3);
                 }
-                if (::write(pipeEnds[1], &value, sizeof value) != sizeof value) {
+                if (::write(out, &value, sizeof value) != sizeof value) {
                     ::_exit(4);
                 }
                 // As a scene change does, so that kills land in checkpoints too; reported as
                 // -value before and 0 after.
                 if (value % 32 == 0) {
                     const int marks[2] = {-value, 0};
-                    if (::write(pipeEnds[1], &marks[0], sizeof(int)) != sizeof(int)) {
+                    if (::write(out, &marks[0], sizeof(int)) != sizeof(int)) {
                         ::_exit(4);
                     }
                     settings.checkpointNow();
-                    if (::write(pipeEnds[1], &marks[1], sizeof(int)) != sizeof(int)) {
+                    if (::write(out, &marks[1], sizeof(int)) != sizeof(int)) {
                         ::_exit(4);
                     }
                 }
             }
-        }
-        ::close(pipeEnds[1]);
+        });
+        ASSERT_GE(child, 0);
         int status = 0;
-        std::string reports = killAtRandomMoment(child, pipeEnds[0], trial, random, status);
-        ::close(pipeEnds[0]);
+        std::string reports = killAtRandomMoment(child, reportEnd, trial, random, status);
+        ::close(reportEnd);
         ASSERT_TRUE(WIFSIGNALED(status)) << "trial " << trial << ": the child stopped by itself";
         int reported = floor;
         int last = 0;

@@ -384,14 +384,8 @@ TEST_F(StoreTest, AKillAtAnyMomentNeverTearsAPurchase) {
     int committedUnreported = 0; // killed between a commit and its report
     int killedInCheckpoints = 0;
     for (int trial = 0; trial < trials; ++trial) {
-        int pipeEnds[2];
-        ASSERT_EQ(::pipe(pipeEnds), 0);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipeEnds[0]);
-            engine::Log::setSink(nullptr);
-            engine::Log::setEchoToStderr(false);
+        int reportEnd = -1;
+        pid_t child = startReportingChild(reportEnd, [&](int out) {
             Store store(file());
             if (!store.initialize(SECRET, TestAssets::createGameCatalogue(), {})) {
                 ::_exit(3);
@@ -401,7 +395,7 @@ TEST_F(StoreTest, AKillAtAnyMomentNeverTearsAPurchase) {
                 if (!done && error.code != ErrorCode::NOT_ENOUGH) {
                     ::_exit(4);
                 }
-                if (::write(pipeEnds[1], done ? yes : refused, 1) != 1) {
+                if (::write(out, done ? yes : refused, 1) != 1) {
                     ::_exit(5);
                 }
             };
@@ -417,11 +411,11 @@ TEST_F(StoreTest, AKillAtAnyMomentNeverTearsAPurchase) {
                     report(true, "K", "");
                 }
             }
-        }
-        ::close(pipeEnds[1]);
+        });
+        ASSERT_GE(child, 0);
         int status = 0;
-        std::string reports = killAtRandomMoment(child, pipeEnds[0], trial, random, status);
-        ::close(pipeEnds[0]);
+        std::string reports = killAtRandomMoment(child, reportEnd, trial, random, status);
+        ::close(reportEnd);
         ASSERT_TRUE(WIFSIGNALED(status)) << "trial " << trial << ": the child stopped by itself";
         auto reported = [&](char outcome) {
             return static_cast<int64_t>(std::count(reports.begin(), reports.end(), outcome));

@@ -1,11 +1,12 @@
-#include "engine/app/View.h"
+#include "engine/render/View.h"
 
 namespace engine {
 
-void View::setDesignResolutionSize(float width, float height, Policy) {
+void View::setDesignResolutionSize(float width, float height, Policy policy) {
     if (width > 0 && height > 0) {
         design_ = {width, height};
     }
+    policy_ = policy;
 }
 
 void View::setFrameSize(float width, float height) {
@@ -15,11 +16,11 @@ void View::setFrameSize(float width, float height) {
 }
 
 Vec2 View::windowToDesign(const Vec2& pixel) const {
-    return {pixel.x / getScaleX(), design_.height - pixel.y / getScaleY()};
+    return fit().toDesign(pixel, design_.height);
 }
 
 Vec2 View::designToWindow(const Vec2& point) const {
-    return {point.x * getScaleX(), (design_.height - point.y) * getScaleY()};
+    return fit().toOutput(point, design_.height);
 }
 
 } // namespace engine
