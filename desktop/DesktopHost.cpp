@@ -8,6 +8,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "online/GPGSManager.h"
+#include "run/ControlsHint.h"
 
 #include <SDL.h>
 #include <sys/utsname.h>
@@ -27,6 +28,8 @@ DesktopHost::DesktopHost(Hooks hooks) : hooks_(std::move(hooks)) {
     // No leaderboard screen on a PC yet: the result panels leave their trophy button out rather
     // than offer one that does nothing.
     config.setDefault(GPGSManager::kLeaderboardScreenKey, "false");
+    // A keyboard, and perhaps a gamepad: how-to-play and a new player's first run show the keys.
+    config.setDefault(ControlsHint::kKeysSettingKey, "true");
 }
 
 DesktopHost::~DesktopHost() {

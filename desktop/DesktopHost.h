@@ -3,7 +3,8 @@
 // request (then the reward message), pages opened in the browser, a follow check that cannot be
 // verified here ("following" false), short notices, gamepad rumble for vibration — and, when
 // the window comes back after a page was opened, dispatches "APP_RESUMED_EVENT". It has no
-// leaderboard screen to show (setting "gpg.leaderboardScreen" false by default).
+// leaderboard screen to show (setting "gpg.leaderboardScreen" false by default), and the player
+// has keys (setting "controls.keys" true by default).
 #pragma once
 
 #include "host/HostBridge.h"

@@ -4,6 +4,7 @@
 #include "autopilot/Autopilot.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/PauseOverlay.h"
+#include "desktop/QuitDialog.h"
 #include "desktop/ScreenshotWriter.h"
 #include "desktop/ScriptPlayer.h"
 #include "desktop/ScriptRecorder.h"
@@ -17,8 +18,12 @@
 #include "engine/base/Log.h"
 #include "engine/base/UserFolders.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/View.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "levels/BustopSelect.h"
+#include "run/GameHUD.h"
+#include "screens/MainScene.h"
 
 #include <SDL.h>
 
@@ -36,6 +41,9 @@ namespace {
 
 constexpr int kHeadlessWidth = 1920;
 constexpr int kHeadlessHeight = 1080;
+// How the 16:9 picture meets a window of another shape: "letterbox" (whole, centred, with bars)
+// or "exact" (stretched to fill, as on the phone).
+constexpr char kDisplayFitKey[] = "display.fit";
 
 // Where the program itself lies, so the Resources beside it (or installed next to it) are found
 // whatever the working directory is.
@@ -80,6 +88,7 @@ std::string missingResources(const std::filesystem::path& folder) {
 struct DesktopProgram::State {
     AppDelegate app;
     std::unique_ptr<PauseOverlay> pause;
+    std::unique_ptr<QuitDialog> quit;
     std::unique_ptr<Window> window;
     std::unique_ptr<DesktopHost> host;
     std::optional<ScriptPlayer> player;
@@ -310,6 +319,14 @@ void DesktopProgram::installHost() {
     // Background and foreground reach the game through the pause, which filters the input.
     state_->pause = std::make_unique<PauseOverlay>(&state_->app);
     state_->pause->onWindowBack = [this] { state_->host->onForeground(); };
+    state_->pause->onLeaveLastScene = [] { leaveRunWithNothingBeneath(); };
+    // A PC's screens: the menu asks before quitting, the map has a back button for the mouse,
+    // the run's HUD shows the way to the next stop and a pause button.
+    state_->quit = std::make_unique<QuitDialog>();
+    MainScene::quitHandler = [this] { state_->quit->open(); };
+    BustopSelect::showBackButton = true;
+    GameHUD::showSegmentProgress = true;
+    GameHUD::pauseHandler = [this] { state_->pause->pause(); };
     director->onQuitRequested = [director] { director->end(); };
     director->beforePresent = [this](Renderer& renderer) {
         for (const std::string& name : state_->pendingShots) {
@@ -326,11 +343,27 @@ bool DesktopProgram::launchGame(std::string& error) {
     if (!state_->app.applicationDidFinishLaunching()) {
         return false;
     }
+    applyDisplayFit();
     if (options_.autopilot) {
         state_->autopilot = std::make_unique<Autopilot>();
         Log::write(LogLevel::INFO, "desktop", "autopilot: the rider plays itself");
     }
     return true;
+}
+
+void DesktopProgram::applyDisplayFit() {
+    const std::string fit = Config::getInstance().get(kDisplayFitKey, "letterbox");
+    View& view = Director::getInstance()->getView();
+    if (fit == "exact") {
+        view.setPolicy(View::Policy::EXACT_FIT);
+        return;
+    }
+    if (fit != "letterbox") {
+        Log::write(LogLevel::WARN, "desktop",
+                   "setting %s: \"%s\" is neither letterbox nor exact; using letterbox",
+                   kDisplayFitKey, fit.c_str());
+    }
+    view.setPolicy(View::Policy::SHOW_ALL);
 }
 
 long DesktopProgram::runFrames() {
@@ -382,6 +415,7 @@ void DesktopProgram::gatherInput(long frame, std::vector<InputEvent>& events) {
         state_->recorder->endFrame(frame);
     }
     state_->pause->filter(events);
+    state_->quit->filter(events);
 }
 
 void DesktopProgram::stepFrame(double frameStart, double& lastFrame) {
@@ -406,7 +440,10 @@ void DesktopProgram::finish(long frames) {
                    state_->autopilotStops +
                        (state_->autopilot ? state_->autopilot->getStopsReached() : 0));
     }
-    // The overlay's nodes go before the scene graph does.
+    // The overlays' nodes go before the scene graph does, and the hooks that reach them.
+    MainScene::quitHandler = nullptr;
+    GameHUD::pauseHandler = nullptr;
+    state_->quit.reset();
     state_->pause.reset();
     Director::getInstance()->reset();
     AudioEngine::getInstance()->end();

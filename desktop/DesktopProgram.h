@@ -32,6 +32,8 @@ private:
     void installHost();
     // The game's own launch and the first screen; false with the reason in error.
     bool launchGame(std::string& error);
+    // The display.fit setting onto the view the game's launch set up.
+    void applyDisplayFit();
     // Frames until the game ends, the script quits or --frames is reached; the frames run.
     long runFrames();
     // One frame's input from the window, the script and the autopilot, recorded and filtered.

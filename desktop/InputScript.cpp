@@ -21,6 +21,7 @@ using engine::KeyCode;
 constexpr std::pair<const char*, KeyCode> kKeys[] = {
     {"back", KeyCode::BACK},       {"backspace", KeyCode::BACKSPACE}, {"up", KeyCode::UP_ARROW},
     {"down", KeyCode::DOWN_ARROW}, {"space", KeyCode::SPACE},         {"p", KeyCode::P},
+    {"1", KeyCode::DIGIT_1},       {"2", KeyCode::DIGIT_2},           {"3", KeyCode::DIGIT_3},
 };
 
 constexpr std::pair<const char*, ScriptCommand::Direction> kDirections[] = {
@@ -199,7 +200,8 @@ bool parseCommand(std::string_view rest, ScriptCommand& command, std::string& er
     if (name == "key") {
         command.kind = ScriptCommand::Kind::KEY;
         if (args.size() != 1 || !lookUp(kKeys, args[0], command.key)) {
-            error = "key: expected back, backspace, up, down, space or p, got " + quoted(rest);
+            error =
+                "key: expected back, backspace, up, down, space, p, 1, 2 or 3, got " + quoted(rest);
             return false;
         }
         return true;

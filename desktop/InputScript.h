@@ -60,8 +60,8 @@ std::string escapedText(std::string_view text);
 // One script line without the newline, e.g. "12 touch move 960.0 590.0" (X Y to 1 decimal).
 std::string formatScriptCommand(const ScriptCommand& command);
 
-// The script's name for a key ("back", "backspace", "up", "down", "space", "p"), or nullptr
-// for a key a script cannot name.
+// The script's name for a key ("back", "backspace", "up", "down", "space", "p", "1".."3"), or
+// nullptr for a key a script cannot name.
 const char* scriptKeyName(engine::KeyCode key);
 
 } // namespace desktop

@@ -1,13 +1,11 @@
 #include "desktop/PauseOverlay.h"
 
-#include "desktop/HouseAdLayer.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "run/GamePlay.h"
 
 namespace desktop {
 
@@ -15,10 +13,12 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kTitleFont = "vv_title.fnt";
-
 bool isPauseKey(KeyCode key) {
     return key == KeyCode::P || key == KeyCode::PAUSE;
+}
+
+bool isBackKey(KeyCode key) {
+    return key == KeyCode::BACK || key == KeyCode::BACKSPACE;
 }
 
 bool isTouch(InputEvent::Type type) {
@@ -26,34 +26,30 @@ bool isTouch(InputEvent::Type type) {
            type == InputEvent::Type::TOUCH_UP || type == InputEvent::Type::TOUCH_CANCEL;
 }
 
-// The labels sit beside the dimming layer, not in it: opacity cascades to children.
-Node* makeOverlay() {
-    Size size = Director::getInstance()->getVisibleSize();
-    Node* overlay = Node::create();
-    overlay->setContentSize(size);
-    overlay->addChild(LayerColor::create({0, 0, 0, 160}, size.width, size.height));
-    Label* title =
-        Label::createWithBMFont(kTitleFont, PauseOverlay::kTitle, TextHAlignment::CENTER);
-    title->setAnchorPoint(Vec2(0.5f, 0.5f));
-    title->setPosition(size.width / 2, size.height / 2 + 60);
-    overlay->addChild(title);
-    Label* hint =
-        Label::createWithBMFont(HouseAdLayer::kFont, PauseOverlay::kHint, TextHAlignment::CENTER);
-    hint->setAnchorPoint(Vec2(0.5f, 0.5f));
-    hint->setPosition(size.width / 2, size.height / 2 - 60);
-    overlay->addChild(hint);
-    return overlay;
+InputEvent keyEvent(InputEvent::Type type, KeyCode key) {
+    InputEvent event;
+    event.type = type;
+    event.key = key;
+    return event;
 }
 
 } // namespace
 
+bool PauseOverlay::isRunScene(const Scene* scene) {
+    if (!scene) {
+        return false;
+    }
+    for (Node* child : scene->getChildren()) {
+        if (dynamic_cast<GamePlay*>(child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 PauseOverlay::PauseOverlay(Application* app) : app_(app) {}
 
-PauseOverlay::~PauseOverlay() {
-    if (overlay_ && overlay_->getParent()) {
-        overlay_->removeFromParent();
-    }
-}
+PauseOverlay::~PauseOverlay() = default;
 
 void PauseOverlay::pause() {
     if (paused_) {
@@ -68,6 +64,16 @@ void PauseOverlay::pause() {
         pending_.push_back(cancel);
     }
     gameTouches_.clear();
+    runDialog_ = isRunScene(Director::getInstance()->getRunningScene());
+    if (runDialog_) {
+        panel_ = std::make_unique<DialogPanel>(
+            kTitle, kRunHint,
+            std::vector<DialogPanel::Button>{
+                {kResume, "dialog_btn_resume.png", "dialog_btn_resume_pressed.png"},
+                {kLeaveRun, "dialog_btn_leave.png", "dialog_btn_leave_pressed.png"}});
+    } else {
+        panel_ = std::make_unique<DialogPanel>(kTitle, kHint, std::vector<DialogPanel::Button>{});
+    }
     if (app_) {
         app_->applicationDidEnterBackground();
     }
@@ -81,9 +87,7 @@ void PauseOverlay::resume() {
         return;
     }
     paused_ = false;
-    if (overlay_ && overlay_->getParent()) {
-        overlay_->removeFromParent();
-    }
+    panel_.reset();
     AudioEngine::getInstance()->resumeAll();
     if (app_) {
         app_->applicationWillEnterForeground();
@@ -91,25 +95,38 @@ void PauseOverlay::resume() {
     Log::write(LogLevel::INFO, "desktop", "resumed");
 }
 
+void PauseOverlay::leaveRun() {
+    resume();
+    Director* director = Director::getInstance();
+    if (director->getSceneStackSize() > 1 || !onLeaveLastScene) {
+        // The back key, as the run hears it from the phone.
+        pending_.push_back(keyEvent(InputEvent::Type::KEY_DOWN, KeyCode::BACK));
+        pending_.push_back(keyEvent(InputEvent::Type::KEY_UP, KeyCode::BACK));
+    } else {
+        onLeaveLastScene();
+    }
+    Log::write(LogLevel::INFO, "desktop", "left the run");
+}
+
 void PauseOverlay::showOverlay() {
     Scene* running = Director::getInstance()->getRunningScene();
-    if (!running) {
+    if (!running || !panel_) {
         return;
     }
-    if (!overlay_) {
-        overlay_ = makeOverlay();
-    }
-    if (overlay_->getParent() != running) {
-        if (overlay_->getParent()) {
-            overlay_->removeFromParent();
+    Node* overlay = panel_->getNode();
+    if (overlay->getParent() != running) {
+        if (overlay->getParent()) {
+            overlay->removeFromParent();
         }
-        running->addChild(overlay_.get(), kZOrder);
+        running->addChild(overlay, kZOrder);
     }
 }
 
 void PauseOverlay::filter(std::vector<InputEvent>& events) {
+    // What a pause or a leave made between frames (the HUD's button) comes first.
     std::vector<InputEvent> out;
-    out.reserve(events.size());
+    out.swap(pending_);
+    out.reserve(out.size() + events.size());
     for (const InputEvent& event : events) {
         bool keep = paused_ ? handlePaused(event) : handleRunning(event);
         // A pause just made cancels the game's touches before anything after it.
@@ -126,6 +143,11 @@ void PauseOverlay::filter(std::vector<InputEvent>& events) {
 }
 
 bool PauseOverlay::handlePaused(const InputEvent& event) {
+    if (runDialog_ && event.type != InputEvent::Type::QUIT &&
+        event.type != InputEvent::Type::ENTER_FOREGROUND) {
+        handleRunDialog(event);
+        return false;
+    }
     switch (event.type) {
     case InputEvent::Type::QUIT:
         return true;
@@ -158,6 +180,40 @@ bool PauseOverlay::handlePaused(const InputEvent& event) {
     }
 }
 
+void PauseOverlay::handleRunDialog(const InputEvent& event) {
+    switch (event.type) {
+    case InputEvent::Type::TOUCH_DOWN:
+        swallowedTouches_.insert(event.touchId);
+        break;
+    case InputEvent::Type::TOUCH_UP:
+    case InputEvent::Type::TOUCH_CANCEL:
+        swallowedTouches_.erase(event.touchId);
+        break;
+    case InputEvent::Type::KEY_UP:
+        swallowedKeys_.erase(event.key);
+        return;
+    case InputEvent::Type::KEY_DOWN:
+        if (event.key == KeyCode::NONE || event.key == KeyCode::F11 || event.key == KeyCode::ALT) {
+            return;
+        }
+        // Held keys repeat their press; the first one is the one whose release is kept back.
+        swallowedKeys_.insert(event.key);
+        if (isPauseKey(event.key) || isBackKey(event.key)) {
+            resume();
+            return;
+        }
+        break;
+    default:
+        return;
+    }
+    const std::string chosen = panel_->handle(event);
+    if (chosen == kResume) {
+        resume();
+    } else if (chosen == kLeaveRun) {
+        leaveRun();
+    }
+}
+
 bool PauseOverlay::handleRunning(const InputEvent& event) {
     if (isTouch(event.type) && swallowedTouches_.count(event.touchId)) {
         if (event.type == InputEvent::Type::TOUCH_UP ||
@@ -176,7 +232,9 @@ bool PauseOverlay::handleRunning(const InputEvent& event) {
         }
         return false;
     case InputEvent::Type::KEY_DOWN:
-        if (isPauseKey(event.key)) {
+        // In a run, Escape (and backspace, which the game takes for it) asks before leaving.
+        if (isPauseKey(event.key) ||
+            (isBackKey(event.key) && isRunScene(Director::getInstance()->getRunningScene()))) {
             swallowedKeys_.insert(event.key);
             pause();
             return false;

@@ -2,6 +2,8 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/TransitionFade.h"
 #include "levels/Bustop.h"
 #include "levels/BustopManager.h"
 #include "levels/BustopSelect.h"
@@ -12,6 +14,13 @@
 #include "screens/Splash.h"
 
 namespace desktop {
+
+namespace {
+
+// As the map's back key fades to the level select.
+constexpr float kLeaveFadeSeconds = 0.3f;
+
+} // namespace
 
 std::string describeStartPoint(const StartPoint& start) {
     switch (start.kind) {
@@ -77,6 +86,11 @@ engine::Scene* makeMapScene(const StartPoint& start, std::string& error) {
 }
 
 } // namespace
+
+void leaveRunWithNothingBeneath() {
+    engine::Director::getInstance()->replaceScene(
+        engine::TransitionFade::create(kLeaveFadeSeconds, LevelScene::createScene()));
+}
 
 engine::Scene* makeStartScene(const StartPoint& start, bool /*startGiven*/, std::string& error) {
     if (start.kind == StartPoint::Kind::SPLASH) {

@@ -16,6 +16,11 @@ namespace desktop {
 // does not exist). startGiven no longer matters: no --start is the splash.
 engine::Scene* makeStartScene(const StartPoint& start, bool startGiven, std::string& error);
 
+// Leave run when the run is the only scene (a start in a run, or on a map whose pin replaced
+// it): the back key would end the program, so this opens what a run's back shows after the
+// game's own start, the level select.
+void leaveRunWithNothingBeneath();
+
 // "splash", "map:2", "run:1:3".
 std::string describeStartPoint(const StartPoint& start);
 

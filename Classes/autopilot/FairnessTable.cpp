@@ -1,6 +1,6 @@
 #include "autopilot/FairnessTable.h"
 
-#include "levels/LevelManager.h"
+#include "levels/Districts.h"
 
 #include <charconv>
 #include <cstdio>
@@ -15,9 +15,8 @@ std::string number(float value) {
 }
 
 std::string districtName(int district) {
-    const auto& names = LevelManager::levelNames;
-    return district >= 0 && static_cast<size_t>(district) < names.size()
-               ? names[static_cast<size_t>(district)]
+    return district >= 0 && district < kDistrictCount
+               ? kDistrictTable[static_cast<size_t>(district)].name
                : "district " + std::to_string(district);
 }
 

@@ -1,7 +1,7 @@
 #include "autopilot/PatternFairness.h"
 
 #include "app/Util.h"
-#include "levels/LevelManager.h"
+#include "levels/Districts.h"
 #include "obstacles/BaseObstacle.h"
 #include "obstacles/ObstacleManager.h"
 #include "run/RunLayer.h"
@@ -43,28 +43,8 @@ constexpr ObstacleType kKinds[] = {OBSTACLE_BARREL,  OBSTACLE_TIRE,    OBSTACLE_
                                    OBSTACLE_BLOCK,   OBSTACLE_CREVICE, OBSTACLE_RAMP,
                                    OBSTACLE_OVERHEAD};
 
-struct DistrictFacts {
-    int lanes = 0;
-    int stops = 0;
-};
-
-// The catalogue answers for the selected district only: select each in turn once, then put back
-// whatever was selected before.
-const DistrictFacts& factsOf(int district) {
-    static const std::array<DistrictFacts, PatternFairness::kDistricts> facts = [] {
-        std::array<DistrictFacts, PatternFairness::kDistricts> out{};
-        LevelManager* levels = LevelManager::getInstance();
-        const bool selected = levels->hasSelectedLevel();
-        const LEVEL before = selected ? levels->getCurrentLevel() : MARINA;
-        for (int d = 0; d < PatternFairness::kDistricts; ++d) {
-            levels->setLevel(static_cast<LEVEL>(d));
-            out[static_cast<size_t>(d)] = {levels->getNoOfLanes(), levels->getNoOfBusStops()};
-        }
-        if (selected)
-            levels->setLevel(before);
-        return out;
-    }();
-    return facts[static_cast<size_t>(std::clamp(district, 0, PatternFairness::kDistricts - 1))];
+const District& rowOf(int district) {
+    return kDistrictTable[static_cast<size_t>(std::clamp(district, 0, kDistrictCount - 1))];
 }
 
 } // namespace
@@ -104,11 +84,11 @@ void PatternFairness::setThreads(int threads) {
 }
 
 int PatternFairness::lanesOf(int district) {
-    return factsOf(district).lanes;
+    return rowOf(district).noOfLanes;
 }
 
 int PatternFairness::stopsOf(int district) {
-    return factsOf(district).stops;
+    return static_cast<int>(rowOf(district).stops.size());
 }
 
 float PatternFairness::speedAt(int stop) {

@@ -7,6 +7,7 @@
 #include "autopilot/RiderModel.h"
 #include "autopilot/RoadPlanner.h"
 #include "autopilot/RoadSnapshot.h"
+#include "levels/Districts.h"
 #include "obstacles/ObstaclePatterns.h"
 
 #include "engine/base/Size.h"
@@ -20,7 +21,7 @@ class VantuMan;
 
 class PatternFairness {
 public:
-    static constexpr int kDistricts = 4;
+    static constexpr int kDistricts = kDistrictCount;
 
     // What the model rider is made of: VantuMan's picture size and scale, its ground lane
     // changes' seconds, and the frame time the run scrolls at.
@@ -84,8 +85,7 @@ public:
     void setThreads(int threads);
     int threads() const { return threads_; }
 
-    // The district's lanes and bus stops, read once from the level catalogue by selecting each
-    // district in turn (the one selected before is selected again; with none, the last stays).
+    // The district's lanes and bus stops, from the district table (out of range: the nearest).
     static int lanesOf(int district);
     static int stopsOf(int district);
     // The road of a run started from that stop: the district's lanes at the run layer's speed.

@@ -2,52 +2,13 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
+#include "levels/Districts.h"
 #include "levels/LevelManager.h"
 
 #include <algorithm>
-#include <array>
+#include <span>
 
 namespace {
-
-// Index = LEVEL, then bus-stop number; design points of the 1920 x 1080 map pictures.
-const std::array<std::vector<engine::Vec2>, 4> kPositions = {{
-    {{1844.25f, 145.49f},
-     {1538.2f, 362.48f},
-     {1230.16f, 176.48f},
-     {1168.14f, 392.47f},
-     {1103.1f, 678.47f},
-     {981.08f, 960.46f},
-     {663.05f, 805.45f},
-     {519.04f, 695.45f},
-     {393.03f, 924.44f}},
-    {{286.34f, 195.47f},
-     {598.93f, 214.24f},
-     {1039.83f, 258.69f},
-     {1261.87f, 423.2f},
-     {1147.74f, 813.83f},
-     {1398.65f, 904.19f}},
-    {{204.58f, 192.32f},
-     {517.17f, 333.73f},
-     {904.62f, 268.12f},
-     {1632.93f, 187.36f},
-     {1433.24f, 825.58f},
-     {874.17f, 829.56f},
-     {229.51f, 851.25f}},
-    {{169.99f, 97.99f},
-     {573.23f, 133.9f},
-     {803.99f, 331.01f},
-     {495.16f, 525.55f},
-     {167.17f, 642.55f},
-     {299.18f, 752.55f},
-     {418.18f, 879.55f},
-     {641.03f, 893.5f},
-     {962.22f, 785.53f},
-     {1106.24f, 640.73f},
-     {1372.54f, 458.51f},
-     {1654.55f, 450.53f},
-     {1757.13f, 696.65f},
-     {1586.1f, 960.64f}},
-}};
 
 BustopManager*& instance() {
     static BustopManager* manager = nullptr;
@@ -92,19 +53,19 @@ void BustopManager::initBustops() {
     }
     bustops_.clear();
 
-    const LEVEL level = catalogue_->getCurrentLevel();
-    for (const engine::Vec2& point : kPositions[level]) {
-        positions_.push_back(std::make_unique<BustopPosition>(point));
+    const std::span<const District::Stop> stops =
+        kDistrictTable[catalogue_->getCurrentLevel()].stops;
+    for (const District::Stop& stop : stops) {
+        positions_.push_back(std::make_unique<BustopPosition>(engine::Vec2(stop.x, stop.y)));
     }
 
-    const std::vector<std::string>& names = LevelManager::bustopNames[level];
     for (int i = 0; i < count; ++i) {
         Bustop* pin = Bustop::create();
         if (pin == nullptr) {
             continue;
         }
         pin->setTouchEnabled(true);
-        pin->setName(names[static_cast<size_t>(i)]);
+        pin->setName(stops[static_cast<size_t>(i)].name);
         pin->setTag(i);
         pin->enable(false);
         bustops_.pushBack(pin);

@@ -6,8 +6,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
+#include "engine/ui/Button.h"
 #include "levels/Bustop.h"
 #include "levels/BustopManager.h"
+#include "levels/Districts.h"
 #include "levels/LevelManager.h"
 #include "run/GamePlay.h"
 #include "screens/LevelScene.h"
@@ -19,11 +21,17 @@ namespace {
 constexpr char kGroup[] = "BustopSelect";
 constexpr char kLoadingText[] = "LOADING....";
 constexpr int kPictureZ = 1;
+// Above the pins (z 2), in the corner where the level select and the settings have theirs.
+constexpr int kBackButtonZ = 3;
+constexpr char kBackButtonName[] = "backbutton";
+constexpr char kBackPicture[] = "menu_back.png";
+constexpr char kBackPressedPicture[] = "menu_back_pressed.png";
+// Smaller than theirs and further in the corner: the maps' pins and names come close to it.
+constexpr float kBackButtonX = 80, kBackButtonY = 1005, kBackButtonScale = 0.7f;
 
 } // namespace
 
-const char* const BustopSelect::kMapPictures[4] = {"marina.jpg", "mushin.jpg", "lere_bridge.jpg",
-                                                   "lekki.jpg"};
+bool BustopSelect::showBackButton = false;
 
 std::function<engine::Scene*()> BustopSelect::levelSelectFactory = [] {
     return LevelScene::createScene();
@@ -47,7 +55,7 @@ bool BustopSelect::init(LEVEL level) {
     engine::Log::write(engine::LogLevel::DEBUG, "main", "BUSTOP LEVEL:: %d", selected);
 
     const engine::Size screen = Util::screenSize();
-    auto* picture = engine::Sprite::create(kMapPictures[selected]);
+    auto* picture = engine::Sprite::create(kDistrictTable[selected].mapPicture);
     if (picture) {
         picture->setPosition(engine::Vec2(screen.width / 2, screen.height / 2));
         addChild(picture, kPictureZ);
@@ -78,6 +86,19 @@ bool BustopSelect::init(LEVEL level) {
     if (auto* pin = dynamic_cast<Bustop*>(getChildByTag(saved))) {
         pin->animate();
     }
+    if (showBackButton) {
+        auto* back = engine::ui::Button::create(kBackPicture, kBackPressedPicture);
+        back->setName(kBackButtonName);
+        back->setPosition(engine::Vec2(kBackButtonX, kBackButtonY));
+        back->setScale(kBackButtonScale);
+        back->addTouchEventListener([this](engine::Ref*, TouchEventType type) {
+            if (type == TouchEventType::ENDED) {
+                goBack();
+            }
+        });
+        addChild(back, kBackButtonZ);
+        backButton_ = back;
+    }
     return true;
 }
 
@@ -91,9 +112,12 @@ void BustopSelect::onExit() {
 void BustopSelect::update(float) {}
 
 void BustopSelect::onKeyReleased(engine::KeyCode key, engine::Event*) {
-    if (key != engine::KeyCode::BACK && key != engine::KeyCode::BACKSPACE) {
-        return;
+    if (key == engine::KeyCode::BACK || key == engine::KeyCode::BACKSPACE) {
+        goBack();
     }
+}
+
+void BustopSelect::goBack() {
     engine::Scene* levels = levelSelectFactory ? levelSelectFactory() : nullptr;
     if (!levels) {
         engine::Log::write(engine::LogLevel::ERROR, "main",

@@ -22,13 +22,14 @@ extern BustopManager* bsManager;
 
 class BustopSelect : public TabrelScene {
 public:
-    // The map pictures, indexed by LEVEL.
-    static const char* const kMapPictures[4];
     // The back key's fade, seconds.
     static constexpr float kBackFadeSeconds = 0.3f;
 
     // Makes the level select the back key pushes (tests put their own).
     static std::function<engine::Scene*()> levelSelectFactory;
+    // When set, the map also has the other screens' round back button (top left), which does
+    // what the back key does (a program played with a mouse sets it).
+    static bool showBackButton;
 
     // A scene holding a new map of the district; without it when init fails.
     static engine::Scene* createScene(LEVEL level);
@@ -48,6 +49,11 @@ public:
 
     // The pressed pin's "LOADING...." toast, which stays until the run replaces the map.
     void openGame();
+    // What the back key and the back button do: the level select over the map.
+    void goBack();
+
+    // The back button; null unless showBackButton was set when the map was made.
+    engine::Node* getBackButton() const { return backButton_; }
 
     // The district's picture (empty, after a log line, when the file is missing).
     engine::Node* getMapPicture() const { return mapPicture_; }
@@ -58,4 +64,5 @@ protected:
 private:
     LevelManager* catalogue_ = nullptr;
     engine::Node* mapPicture_ = nullptr;
+    engine::Node* backButton_ = nullptr;
 };

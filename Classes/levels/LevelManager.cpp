@@ -8,7 +8,6 @@
 #include "engine/storage/StoredSettings.h"
 #include "engine/ui/Text.h"
 
-#include <array>
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
@@ -16,74 +15,30 @@
 #define LEVEL_LOG(...) engine::Log::write(engine::LogLevel::DEBUG, "main", __VA_ARGS__)
 #define LEVEL_ERROR(...) engine::Log::write(engine::LogLevel::ERROR, "main", __VA_ARGS__)
 
-const std::vector<std::string> LevelManager::levelNames = {"MARINA", "MUSHIN", "LERE", "LEKKI"};
+// Both built from the district table, for callers that want strings.
+const std::vector<std::string> LevelManager::levelNames = [] {
+    std::vector<std::string> names;
+    for (const District& district : kDistrictTable) {
+        names.emplace_back(district.name);
+    }
+    return names;
+}();
 
-const std::vector<std::vector<std::string>> LevelManager::bustopNames = {
-    {"Leventis", "Broad Street", "Barracks", "Officer Mess", "TBS Terminal", "Bonny Camp", "Legico",
-     "Federal Palace", "Silverbird Taxi Park"},
-    {"Isolo", "Olosha", "Ap", "OlorunShogo", "Challenge", "Coca-cola"},
-    {"Costain", "Alaka", "Stadium", "Teslim Balogun", "Barracks", "Baba-ijebu", "Ojuelegba"},
-    {"Lekki Phase 1", "New Market", "Jazz 38", "Mobolaji Johnson", "Elf", "Chisco", "Ilasan",
-     "Salem", "Igbo Efon", "Kings Guard", "Chevron", "2nd Tollgate", "Total", "Ikota"},
-};
+const std::vector<std::vector<std::string>> LevelManager::bustopNames = [] {
+    std::vector<std::vector<std::string>> names;
+    for (const District& district : kDistrictTable) {
+        std::vector<std::string>& stops = names.emplace_back();
+        for (const District::Stop& stop : district.stops) {
+            stops.emplace_back(stop.name);
+        }
+    }
+    return names;
+}();
 
 namespace {
 
 // Where the run layer brings a new piece in, just off the right edge.
 constexpr float kPieceStartX = 2862.94f;
-
-// How a district picks its scenery: the piece for each value of a draw modulo the list's
-// length, the board likewise, the seconds each board adds to the segments, and what is done to
-// the chosen piece last.
-struct SceneryRow {
-    enum class Finish { SHOW_AT_START_X, HIDE, NONE };
-    std::vector<const char*> pieces;
-    std::vector<const char*> boards;
-    float increase;
-    Finish finish;
-};
-
-const std::vector<const char*> kFourBoards = {"Bustop4", "Bustop1", "Bustop2", "Bustop3",
-                                              "Bustop4"};
-
-// Index = LEVEL. "statdium" and "stadium" are two different pieces of district 2.
-const std::array<SceneryRow, 4> kSceneryRows = {{
-    {{"Bridge", "Bridge", "Foga", "Beach", "Cafe"},
-     kFourBoards,
-     2,
-     SceneryRow::Finish::SHOW_AT_START_X},
-    {{"building2", "rockHouse", "building", "Trees1", "Trees2", "market", "building2", "building3",
-      "building4", "building5"},
-     kFourBoards,
-     2,
-     // The run layer shows it once it is in place.
-     SceneryRow::Finish::HIDE},
-    {{"stadium", "national", "statdium", "building", "stadium"},
-     {"Bustop", "Bustop"},
-     10,
-     SceneryRow::Finish::NONE},
-    {{"rockHouse", "rockHouse", "Beach", "Trees1", "Trees2", "market", "Foga", "Cafe"},
-     kFourBoards,
-     10,
-     SceneryRow::Finish::NONE},
-}};
-
-struct District {
-    int noOfLanes;
-    int noOfBusStops;
-    float bustopDistance;
-    const char* filePath;
-    const char* roadSprite; // "5lanes" has no extension: the asset is named so
-    const char* leaderboardKey;
-    const char* leaderboardDefault; // 18 characters, like the game-services console's ids
-};
-
-const std::array<District, 4> kDistricts = {{
-    {2, 9, 30, "GamePlay.csb", "2lanes.png", "gpg.leaderboard.marina", "VV-LEADERBOARD-MAR"},
-    {3, 6, 50, "Scene4.csb", "3lanes.png", "gpg.leaderboard.mushin", "VV-LEADERBOARD-MUS"},
-    {4, 7, 60, "Scene3.csb", "4lanes.png", "gpg.leaderboard.lere", "VV-LEADERBOARD-LER"},
-    {5, 14, 100, "lekki.csb", "5lanes", "gpg.leaderboard.lekki", "VV-LEADERBOARD-LEK"},
-}};
 
 LevelManager*& instance() {
     static LevelManager* manager = nullptr;
@@ -116,7 +71,7 @@ void setBoardName(engine::Node* board, const std::string& name) {
 }
 
 // The board of the current stop: names it, stores the progress, lengthens the segments.
-engine::Node* showBoard(LevelManager& catalogue, Level& record, const SceneryRow& row,
+engine::Node* showBoard(LevelManager& catalogue, Level& record, const District::Scenery& row,
                         engine::Node* layout) {
     const int bustop = catalogue.getCurrentBustop();
     if (record.getLevel() == MUSHIN) {
@@ -127,16 +82,16 @@ engine::Node* showBoard(LevelManager& catalogue, Level& record, const SceneryRow
     const float newDistance = record.bustopDistance() + row.increase;
     engine::Node* board = findPiece(layout, row.boards[static_cast<size_t>(boardDraw)]);
 
-    const std::vector<std::string>& names = LevelManager::bustopNames[record.getLevel()];
-    if (bustop >= 0 && static_cast<size_t>(bustop) < names.size()) {
-        const std::string& name = names[static_cast<size_t>(bustop)];
-        LEVEL_LOG("BUSTOP NAME::: %s", name.c_str());
+    const District& district = record.getDistrict();
+    if (bustop >= 0 && static_cast<size_t>(bustop) < district.stops.size()) {
+        const char* name = district.stops[static_cast<size_t>(bustop)].name;
+        LEVEL_LOG("BUSTOP NAME::: %s", name);
         if (board != nullptr) {
             setBoardName(board, name);
         }
     } else {
         LEVEL_ERROR("bus stop %d is not a stop of %s (0-%zu): its board stays unnamed", bustop,
-                    LevelManager::levelNames[record.getLevel()].c_str(), names.size() - 1);
+                    district.name, district.stops.size() - 1);
     }
 
     catalogue.saveBustopState();
@@ -151,7 +106,7 @@ engine::Node* pickScenery(LevelManager& catalogue, Level& record, engine::Node* 
         LEVEL_ERROR("generateRandomBg: no district layout to pick scenery from");
         return nullptr;
     }
-    const SceneryRow& row = kSceneryRows[record.getLevel()];
+    const District::Scenery& row = record.getDistrict().scenery;
     const long r = drawThisSecond();
     engine::Node* piece = nullptr;
     if (!catalogue.getShowBustopBoard()) {
@@ -164,14 +119,14 @@ engine::Node* pickScenery(LevelManager& catalogue, Level& record, engine::Node* 
         return nullptr;
     }
     switch (row.finish) {
-    case SceneryRow::Finish::SHOW_AT_START_X:
+    case District::Scenery::Finish::SHOW_AT_START_X:
         piece->setVisible(true);
         piece->setPositionX(kPieceStartX);
         break;
-    case SceneryRow::Finish::HIDE:
+    case District::Scenery::Finish::HIDE:
         piece->setVisible(false);
         break;
-    case SceneryRow::Finish::NONE:
+    case District::Scenery::Finish::NONE:
         break;
     }
     return piece;
@@ -196,17 +151,15 @@ LevelManager::LevelManager() {
     showBustopBoard_ = false;
     LEVEL_LOG("LOADING LEVELS");
     engine::Config& config = engine::Config::getInstance();
-    for (size_t i = 0; i < kDistricts.size(); ++i) {
-        const District& district = kDistricts[i];
-        config.setDefault(district.leaderboardKey, district.leaderboardDefault);
+    for (size_t i = 0; i < kDistrictTable.size(); ++i) {
+        const District& district = kDistrictTable[i];
+        config.setDefault(district.leaderboard.key, district.leaderboard.fallback);
         // The picker works on its own record, which the catalogue owns as long as it lives.
         auto picker = [this, i](engine::Node* layout) {
             return pickScenery(*this, *levels_[i], layout);
         };
-        auto record = std::make_unique<Level>(
-            static_cast<LEVEL>(i), district.noOfLanes, district.noOfBusStops,
-            district.bustopDistance, district.filePath, district.roadSprite, std::move(picker),
-            config.get(district.leaderboardKey));
+        auto record = std::make_unique<Level>(district, std::move(picker),
+                                              config.get(district.leaderboard.key));
         levels_.push_back(std::move(record));
     }
 }
@@ -274,7 +227,7 @@ int LevelManager::getSavedBustop() const {
     const int saved = engine::StoredSettings::getInstance()->getInt(key, 0);
     if (saved < 0 || saved > getNoOfBusStops()) {
         LEVEL_ERROR("stored %s = %d is not a stop of %s (0-%d): read as 0", key, saved,
-                    levelNames[getCurrentLevel()].c_str(), getNoOfBusStops());
+                    selected().getDistrict().name, getNoOfBusStops());
         return 0;
     }
     return saved;

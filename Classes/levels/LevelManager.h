@@ -1,6 +1,7 @@
-// The level catalogue: the four districts, the selected one, the current bus stop, the stored
-// progress per district and, during a run, the scenery picker with the bus-stop boards. One per
-// process, made on first use; the bus-stop map selects, the run reads and advances.
+// The level catalogue: a record per row of the district table (Districts.h), the selected one,
+// the current bus stop, the stored progress per district and, during a run, the scenery picker
+// with the bus-stop boards. One per process, made on first use; the bus-stop map selects, the run
+// reads and advances.
 #pragma once
 
 #include "levels/Level.h"
@@ -15,7 +16,7 @@ class Node;
 
 class LevelManager {
 public:
-    // District names, indexed by LEVEL.
+    // District names, indexed by LEVEL (the district table's, as strings).
     static const std::vector<std::string> levelNames;
     // Each district's bus-stop names in order; a name is also its pin's name and score key.
     static const std::vector<std::vector<std::string>> bustopNames;

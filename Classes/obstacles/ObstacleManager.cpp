@@ -2,6 +2,7 @@
 
 #include "app/Rand.h"
 #include "app/Util.h"
+#include "levels/Districts.h"
 #include "levels/LevelManager.h"
 #include "obstacles/BarrelObstacle.h"
 #include "obstacles/BlockObstacle.h"
@@ -22,8 +23,7 @@ using namespace engine;
 
 namespace {
 
-constexpr int kDistricts = 4;
-constexpr int kLanes[kDistricts] = {2, 3, 4, 5};
+constexpr int kDistricts = kDistrictCount;
 // obstacleCount per district; 0 keeps the count as it is.
 constexpr int kCounts[kDistricts] = {5, 3, 2, 0};
 constexpr int kPattCounts[kDistricts] = {14, 8, 8, 7};
@@ -155,7 +155,7 @@ int ObstacleManager::laneCount() const {
     LevelManager* levels = LevelManager::getInstance();
     if (levels->hasSelectedLevel())
         return levels->getNoOfLanes();
-    return district_ >= 0 ? kLanes[district_] : 0;
+    return district_ >= 0 ? kDistrictTable[static_cast<size_t>(district_)].noOfLanes : 0;
 }
 
 int ObstacleManager::patternIndexFor(uint32_t draw) const {

@@ -4,8 +4,7 @@
 #include "engine/base/Log.h"
 #include "gameservices/AndroidPlatformConfiguration.h"
 #include "gameservices/GameServices.h"
-
-#include <iterator>
+#include "levels/Districts.h"
 
 gpg::GameServices* GPGSManager::gameServices = nullptr;
 bool GPGSManager::isSignedIn = false;
@@ -42,17 +41,10 @@ std::string GPGSManager::overallLeaderboardId() {
 }
 
 std::string GPGSManager::districtAchievementId(int district) {
-    struct Achievement {
-        const char* key;
-        const char* fallback; // 18 characters, like the console's ids
-    };
-    static constexpr Achievement kAchievements[] = {
-        {"gpg.achievement.marina", "VV-ACHIEVEMENT-MAR"},
-        {"gpg.achievement.mushin", "VV-ACHIEVEMENT-MUS"},
-        {"gpg.achievement.lere", "VV-ACHIEVEMENT-LER"},
-    };
-    if (district < 0 || district >= static_cast<int>(std::size(kAchievements)))
+    if (district < 0 || district >= kDistrictCount)
         return {};
-    const Achievement& achievement = kAchievements[district];
-    return engine::Config::getInstance().get(achievement.key, achievement.fallback);
+    const District& row = kDistrictTable[static_cast<size_t>(district)];
+    if (row.achievement.key == nullptr)
+        return {};
+    return engine::Config::getInstance().get(row.achievement.key, row.achievement.fallback);
 }

@@ -1,5 +1,8 @@
 #include "run/GameHUD.h"
 
+bool GameHUD::showSegmentProgress = false;
+std::function<void()> GameHUD::pauseHandler;
+
 GameHUD* GameHUD::create() {
     auto* hud = new GameHUD();
     if (!hud->init()) {

@@ -6,6 +6,7 @@
 #include "obstacles/BaseObstacle.h"
 #include "obstacles/CoinManager.h"
 #include "obstacles/ObstacleManager.h"
+#include "run/ControlsHint.h"
 #include "run/GameHUD.h"
 #include "run/PowerUpManager.h"
 #include "run/ScoreManager.h"
@@ -120,6 +121,9 @@ bool GamePlay::init() {
     scheduleFrameOrder();
     addListeners();
     scheduleSegmentEnd();
+    // A new player with keys is shown them for the first seconds.
+    if (ControlsHint* hint = ControlsHint::createForFirstRun())
+        addChild(hint, ControlsHint::kZOrder);
     return true;
 }
 
@@ -362,6 +366,11 @@ void GamePlay::onKeyReleased(KeyCode key, Event*) {
 }
 
 void GamePlay::onKeyPressed(KeyCode key, Event*) {
+    // The power-up keys take the HUD buttons' way, which the rider's gate below does not close.
+    if (key >= KeyCode::DIGIT_1 && key <= KeyCode::DIGIT_3) {
+        usePowerUpSlot(static_cast<size_t>(key) - static_cast<size_t>(KeyCode::DIGIT_1));
+        return;
+    }
     // Keys obey the touch gate: while the run has touch off, no key reaches the rider.
     if (!isTouchEnabled())
         return;

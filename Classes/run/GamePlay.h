@@ -23,6 +23,7 @@ namespace engine {
 class ActionTimeline;
 class AudioEngine;
 class EventListenerCustom;
+class Label;
 class ParticleSystem;
 class ProgressBar;
 class RenderQueue;
@@ -142,6 +143,10 @@ public:
     void selectHelmet(engine::Ref* sender, TouchEventType type);
     void selectGrenade(engine::Ref* sender, TouchEventType type);
     void selectSpeed(engine::Ref* sender, TouchEventType type);
+    // A power-up key (slot 0-2: the HUD's buttons from the top) does what a touch released on
+    // that button does, and only when such a touch would be taken: the button shown (in stock)
+    // and touchable, the run going on. False when refused.
+    bool usePowerUpSlot(size_t slot);
     void throwGrenade();
     void blowupObstacle();
     void shootObstacle();
@@ -151,6 +156,8 @@ public:
     // HUD and score.
     void initHUD();
     void RenderHUD();
+    // Seconds of the segment ridden so far (standing still at the stop once it is reached).
+    float getSegmentSeconds() const { return segmentSeconds_; }
     // One coin collected.
     void setScore() override;
 
@@ -171,6 +178,10 @@ public:
     const engine::RefVector<Coin>& getCoinPool() const { return coinPool_; }
     const engine::RefVector<engine::ParticleSystem>& getExplosions() const { return explosions_; }
     engine::ProgressBar* getAmmoBar() const { return ammoBar_; }
+    // The HUD's extras (GameHUD's switches); null when they are off.
+    engine::ProgressBar* getSegmentBar() const { return segmentBar_; }
+    engine::Label* getSegmentLabel() const { return segmentLabel_; }
+    engine::ui::Button* getPauseButton() const { return pauseButton_; }
     engine::ParticleSystem* getShotEffect() const { return shotEffect_; }
     engine::ActionTimeline* getLevelTimeline() const { return levelTimeline_.get(); }
     float getScrollSpeed() const { return scrollSpeed_; }
@@ -206,6 +217,8 @@ private:
     void scheduleFrameOrder();
     void scheduleSegmentEnd();
 
+    // Whether the HUD's power-up buttons answer: not once a crash, a fall or the stop ends the run.
+    bool powerUpsAnswer() const;
     void onCollision();
     void onDitchFall();
     // The shared first step of both endings: coins still, touch off, every timer stopped.
@@ -221,6 +234,10 @@ private:
     // Count labels of the HUD, after the rider's update.
     void updateCountLabels();
     void setCountLabel(engine::ui::Button* button, POWERUP item);
+    // The progress bar and the pause button, when GameHUD's switches ask for them.
+    void addHudExtras();
+    // The bar at the segment's time; RenderHUD's every-frame call counts the frame's time.
+    void updateSegmentBar(float dt);
     // The four power-up balances, read once a frame (before the HUD) for the HUD's buttons and
     // counts: each read is a database query.
     void readStock();
@@ -272,6 +289,13 @@ private:
     engine::ui::Button* speedButton_ = nullptr;
     std::vector<engine::ui::Button*> hudButtons_;
     int stock_[POWERUP_SUPER_SPEED + 1] = {};
+    engine::ProgressBar* segmentBar_ = nullptr;
+    engine::Label* segmentLabel_ = nullptr;
+    // The bar's track, fill, pin and label.
+    std::vector<engine::Node*> segmentNodes_;
+    engine::ui::Button* pauseButton_ = nullptr;
+    float segmentSeconds_ = 0;
+    float segmentLength_ = 0; // seconds, as the end timer was set
 
     // Power-ups.
     engine::RefVector<PowerUpManager> placedPowerUps_;

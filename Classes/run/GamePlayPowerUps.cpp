@@ -6,6 +6,7 @@
 #include "app/Shake.h"
 #include "app/Vibrator.h"
 #include "economy/StoreEngine.h"
+#include "levels/Districts.h"
 #include "levels/LevelManager.h"
 #include "obstacles/BaseObstacle.h"
 #include "obstacles/ObstacleManager.h"
@@ -58,9 +59,9 @@ void GamePlay::placePowerups(float) {
         draw = lrand48();
     const int lane = static_cast<int>(draw % lanes);
 
-    // 2-3. The kind: the tag of a HUD button. Lekki can draw 3, one past the list; it gets the
-    // gun, the one pickup no district would place otherwise.
-    size_t n = Rand::generate(1, static_cast<uint32_t>(level_));
+    // 2-3. The kind: the tag of a HUD button, drawn up to the district's top. Lekki can draw 3,
+    // one past the list; it gets the gun, the one pickup no district would place otherwise.
+    size_t n = Rand::generate(1, kDistrictTable[static_cast<size_t>(level_)].powerUpDrawTop);
     Log::write(LogLevel::DEBUG, "main", "RANDY:: %i", lane);
     Log::write(LogLevel::DEBUG, "main", "NO OF LANES:: %i", static_cast<int>(lanes));
     if (hudButtons_.empty())
@@ -122,21 +123,21 @@ void GamePlay::equipGun() {
 }
 
 void GamePlay::selectGun(Ref*, TouchEventType type) {
-    if (type != TouchEventType::ENDED || !rider_)
+    if (type != TouchEventType::ENDED || !rider_ || !powerUpsAnswer())
         return;
     StoreEngine::getInstance()->takeItem("gun", 1);
     equipGun();
 }
 
 void GamePlay::selectHelmet(Ref*, TouchEventType type) {
-    if (type != TouchEventType::ENDED || !rider_)
+    if (type != TouchEventType::ENDED || !rider_ || !powerUpsAnswer())
         return;
     StoreEngine::getInstance()->takeItem("helmet", 1);
     rider_->setPowerUpState(POWERUP_HELMET);
 }
 
 void GamePlay::selectGrenade(Ref*, TouchEventType type) {
-    if (type != TouchEventType::ENDED || !rider_)
+    if (type != TouchEventType::ENDED || !rider_ || !powerUpsAnswer())
         return;
     // One grenade at selection and one more at the throw: a HUD grenade costs two.
     StoreEngine::getInstance()->takeItem("grenade", 1);
@@ -145,10 +146,37 @@ void GamePlay::selectGrenade(Ref*, TouchEventType type) {
 }
 
 void GamePlay::selectSpeed(Ref*, TouchEventType type) {
-    if (type != TouchEventType::ENDED || !rider_)
+    if (type != TouchEventType::ENDED || !rider_ || !powerUpsAnswer())
         return;
     rider_->setPowerUpState(POWERUP_SUPER_SPEED);
     StoreEngine::getInstance()->takeItem("super_speed", 1);
+}
+
+bool GamePlay::powerUpsAnswer() const {
+    return !runEnding_ && !runOver_ && !segmentReached_;
+}
+
+bool GamePlay::usePowerUpSlot(size_t slot) {
+    if (slot >= hudButtons_.size() || !rider_ || !powerUpsAnswer())
+        return false;
+    ui::Button* button = hudButtons_[slot];
+    // As a finger pressing its middle: hidden (out of stock) or switched off, it refuses.
+    const Size& size = button->getContentSize();
+    if (!button->isTouchableAt(button->convertToWorldSpace(Vec2(size.width / 2, size.height / 2))))
+        return false;
+    switch (button->getTag()) {
+    case POWERUP_GUN:
+        selectGun(button, TouchEventType::ENDED);
+        return true;
+    case POWERUP_HELMET:
+        selectHelmet(button, TouchEventType::ENDED);
+        return true;
+    case POWERUP_GRENADE:
+        selectGrenade(button, TouchEventType::ENDED);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void GamePlay::throwGrenade() {

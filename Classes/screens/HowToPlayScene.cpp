@@ -6,6 +6,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "run/ControlsHint.h"
 
 #include <algorithm>
 
@@ -55,6 +56,15 @@ bool HowToPlayScene::init() {
     } else {
         engine::Log::write(engine::LogLevel::ERROR, "main", "%s: no playbtn", kLayoutFile);
     }
+    // The keys beside the gestures, where there are keys.
+    const bool keys = ControlsHint::playerHasKeys();
+    for (const char* name : kKeysNodes) {
+        if (engine::Node* node = layout_->getChildByName(name)) {
+            node->setVisible(keys);
+        } else {
+            engine::Log::write(engine::LogLevel::ERROR, "main", "%s: no %s", kLayoutFile, name);
+        }
+    }
     if (auto* back = layout_->getChildByName<engine::ui::Button*>("backbtn")) {
         back->addTouchEventListener(
             [this](engine::Ref* sender, TouchEventType type) { buttonCallbackBack(sender, type); });
@@ -68,7 +78,8 @@ bool HowToPlayScene::init() {
     }
     layout_->runAction(tutorialTimeline_);
     tutorialTimeline_->setTimeSpeed(tutorialTimeline_->getTimeSpeed() * kTimeSpeed);
-    scheduleOnce([this](float dt) { transitionStart(dt); }, 0, kSteps[0].name);
+    // The first demonstration at once: the rider's ride-in leads later cycles only.
+    playUpTutorial(0);
     return true;
 }
 

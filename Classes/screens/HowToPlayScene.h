@@ -1,6 +1,7 @@
 // The how-to-play tutorial: "HOWTOPLAY.csb" demonstrating swipe up, swipe down and tap to jump
-// in a 31 s cycle of timeline ranges that repeats for as long as the screen is shown. Pushed by
-// the main menu and the settings; its back button and the back key pop it.
+// in a 31 s cycle of timeline ranges that repeats for as long as the screen is shown, opening on
+// its first demonstration. Where the player has keys (a PC) it shows them beside the gestures.
+// Pushed by the main menu and the settings; its back button and the back key pop it.
 #pragma once
 
 #include "app/TabrelScene.h"
@@ -20,6 +21,9 @@ public:
     static constexpr char kLayoutFile[] = "HOWTOPLAY.csb";
     // The tutorial plays at this fraction of the layout's own speed.
     static constexpr float kTimeSpeed = 0.4f;
+    // The layout's key and gamepad pictures: beside each gesture's caption, and a panel with
+    // the pause and power-up keys. Shown only where the player has keys.
+    static constexpr const char* kKeysNodes[] = {"keys_up", "keys_down", "keys_jump", "keys_more"};
 
     // One step of the cycle: a timeline range, and the seconds until the next step.
     struct Step {

@@ -12,12 +12,14 @@
 #include "engine/ui/Text.h"
 #include "levels/BustopManager.h"
 #include "levels/BustopSelect.h"
+#include "levels/Districts.h"
 #include "levels/LevelManager.h"
 #include "online/GPGSManager.h"
 #include "run/GamePlay.h"
 #include "screens/MainScene.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -165,9 +167,9 @@ void LevelCompleteScene::playAnimation() {
     LevelManager* catalogue = LevelManager::getInstance();
     std::string message;
     if (isFinished) {
-        const int next = std::min(static_cast<int>(catalogue->getCurrentLevel()) + 1,
-                                  static_cast<int>(LevelManager::levelNames.size()) - 1);
-        message = LevelManager::levelNames[static_cast<size_t>(next)] + " Is Now Unlocked!";
+        const int next =
+            std::min(static_cast<int>(catalogue->getCurrentLevel()) + 1, kDistrictCount - 1);
+        message = std::string(kDistrictTable[static_cast<size_t>(next)].name) + " Is Now Unlocked!";
     } else if (Bustop* reached =
                    BustopManager::getInstance()->getBustop(catalogue->getCurrentBustop())) {
         message = reached->getName() + " Is Unlocked!";
@@ -254,7 +256,7 @@ void LevelCompleteScene::buttonCallbackForward(engine::Ref*, TouchEventType type
             run->stopAllActions();
         }
         // The last district ends on the credits, not here; should it come here, it stays put.
-        district = std::min(district + 1, static_cast<int>(LEKKI));
+        district = std::min(district + 1, kDistrictCount - 1);
     }
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(
         kFadeSeconds, BustopSelect::createScene(static_cast<LEVEL>(district))));

@@ -13,9 +13,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PageView.h"
 #include "levels/BustopSelect.h"
+#include "levels/Districts.h"
 #include "screens/MainScene.h"
-
-#include <string>
 
 using engine::ui::Button;
 using engine::ui::PageView;
@@ -94,12 +93,12 @@ bool LevelScene::init() {
 
     lvlPageview_ = findLayoutChild<PageView>(layout_, "levels_pageview", kLayoutFile);
     if (lvlPageview_) {
-        for (int district = MARINA; district <= LEKKI; ++district) {
-            const std::string number = std::to_string(district + 1);
+        for (const District& district : kDistrictTable) {
             engine::Node* panel = findLayoutChild<engine::Node>(
-                lvlPageview_, "level" + number + "_panel", kLayoutFile);
-            if (Button* card = findLayoutChild<Button>(panel, "level" + number, kLayoutFile)) {
-                auto level = static_cast<LEVEL>(district);
+                lvlPageview_, district.levelSelect.panel, kLayoutFile);
+            if (Button* card =
+                    findLayoutChild<Button>(panel, district.levelSelect.card, kLayoutFile)) {
+                const LEVEL level = district.level;
                 card->addTouchEventListener(
                     [this, level](engine::Ref* sender, TouchEventType type) {
                         buttonCallbackLevel(level, sender, type);
@@ -109,8 +108,8 @@ bool LevelScene::init() {
             // The arrows turn to the page beside this one; the first page has no left arrow and
             // the last no right one.
             for (const PageArrow& pageArrow : kPageArrows) {
-                const int target = district + pageArrow.step;
-                if (target < MARINA || target > LEKKI) {
+                const int target = district.level + pageArrow.step;
+                if (target < 0 || target >= kDistrictCount) {
                     continue;
                 }
                 if (Button* arrow = findLayoutChild<Button>(panel, pageArrow.name, kLayoutFile)) {
@@ -120,15 +119,15 @@ bool LevelScene::init() {
                         });
                 }
             }
-            if (district == MARINA) {
-                continue; // the first district is always open
+            if (district.levelSelect.lockOverlay == nullptr) {
+                continue; // always open
             }
             if (Button* lock =
-                    findLayoutChild<Button>(panel, "level" + number + "locked", kLayoutFile)) {
+                    findLayoutChild<Button>(panel, district.levelSelect.lockOverlay, kLayoutFile)) {
                 lock->addTouchEventListener([this](engine::Ref* sender, TouchEventType type) {
                     buttonCallbackLocked(sender, type);
                 });
-                lock->setVisible(!StoreEngine::getInstance()->getLevel("level" + number));
+                lock->setVisible(!StoreEngine::getInstance()->getLevel(district.unlockKey));
                 lock->setScale(kCardScale);
             }
         }

@@ -41,10 +41,17 @@ void openSettings() {
 }
 
 void leaveGame() {
+    if (MainScene::quitHandler) {
+        MainScene::quitHandler();
+        return;
+    }
     engine::Director::getInstance()->end();
 }
 
 } // namespace
+
+std::function<void()> MainScene::quitHandler;
+bool MainScene::openingPlayed_ = false;
 
 engine::Scene* MainScene::createScene() {
     return sceneWith(new MainScene());
@@ -72,7 +79,10 @@ bool MainScene::init() {
         timeline_ = engine::LayoutLoader::createTimeline(kLayoutFile);
         if (timeline_) {
             layout_->runAction(timeline_.get());
-            timeline_->gotoFrameAndPlay(kLoopStartFrame, kLoopEndFrame, 0, true);
+            // The opening greets the first arrival only; a menu came back to is ready at once.
+            timeline_->gotoFrameAndPlay(kLoopStartFrame, kLoopEndFrame,
+                                        openingPlayed_ ? kLoopStartFrame : 0, true);
+            openingPlayed_ = true;
         }
         connectButton("titlepageplaybtn", openLevelSelect);
         connectButton("titlepagehowtoplaybtn", openHowToPlay);
@@ -124,6 +134,6 @@ void MainScene::startProfileClient(float /*dt*/) {
 
 void MainScene::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) {
     if (key == engine::KeyCode::BACK || key == engine::KeyCode::BACKSPACE) {
-        engine::Director::getInstance()->end();
+        leaveGame();
     }
 }

@@ -1,5 +1,6 @@
-// The main menu: "MainScene.csb" with its opening animation and loop, the theme music, and the
-// buttons to the level select, the tutorial, the store and the settings, and to leave the game.
+// The main menu: "MainScene.csb" with its opening animation (on the first menu of the process)
+// and loop, the theme music, and the buttons to the level select, the tutorial, the store and
+// the settings, and to leave the game.
 // It stays at the bottom of the scene stack while the screens it opens are pushed over it.
 #pragma once
 
@@ -7,6 +8,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/events/KeyCode.h"
 #include "engine/layout/ActionTimeline.h"
+
+#include <functional>
 
 namespace engine {
 class Event;
@@ -23,6 +26,9 @@ public:
     static constexpr int kLoopEndFrame = 340;
     // After entering, seconds until the profile client is started if nothing started it.
     static constexpr float kProfileClientDelay = 2.0f;
+    // When set, the exit button and the back key call it instead of ending the program (a
+    // program that asks first).
+    static std::function<void()> quitHandler;
 
     // A scene holding a new MainScene; without it when init fails.
     static engine::Scene* createScene();
@@ -34,12 +40,16 @@ public:
     // starts the profile client once per process.
     void onEnterTransitionDidFinish() override;
     bool init() override;
-    // Back (6) and backspace (7) end the program at once; other keys do nothing.
+    // Back (6) and backspace (7) end the program at once (or call quitHandler); other keys do
+    // nothing.
     void onKeyReleased(engine::KeyCode key, engine::Event* event) override;
 
     // Null when the layout could not be loaded.
     engine::Node* getLayout() const { return layout_; }
     engine::ActionTimeline* getTimeline() const { return timeline_.get(); }
+    // Whether a menu of this process has played the opening (later menus start on its loop).
+    static bool hasPlayedOpening() { return openingPlayed_; }
+    static void resetOpeningForTests() { openingPlayed_ = false; }
 
 protected:
     MainScene() = default;
@@ -51,4 +61,5 @@ private:
 
     engine::Node* layout_ = nullptr;
     engine::RefPtr<engine::ActionTimeline> timeline_;
+    static bool openingPlayed_;
 };

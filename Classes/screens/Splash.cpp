@@ -51,11 +51,41 @@ bool Splash::init() {
     logo_->runAction(engine::Animate::create(animation));
 
     engine::AudioEngine::getInstance()->playEffect("logosound.aac", false, 1, 0, 1);
+    logoSoundStarted_ = true;
     scheduleOnce([this](float dt) { GoToPosterScene(dt); }, kSeconds, "GoToPosterScene");
+    setTouchMode(TouchMode::ONE_BY_ONE);
+    setTouchEnabled(true);
+    setKeyboardEnabled(true);
     return true;
 }
 
+void Splash::onEnter() {
+    Layer::onEnter();
+    // Input is dispatched before a new scene enters, so a press from the loading never gets here.
+    skippable_ = logoSoundStarted_;
+}
+
+bool Splash::onTouchBegan(engine::Touch*, engine::Event*) {
+    if (!isSkippable()) {
+        return false;
+    }
+    GoToPosterScene(0);
+    return true; // the release belongs to this press, not to the next screen
+}
+
+void Splash::onKeyPressed(engine::KeyCode key, engine::Event*) {
+    if (key != engine::KeyCode::BACK && key != engine::KeyCode::BACKSPACE && isSkippable()) {
+        GoToPosterScene(0);
+    }
+}
+
 void Splash::GoToPosterScene(float /*dt*/) {
+    // A press and the timer, or two presses, during the fade still make one poster.
+    if (handedOver_) {
+        return;
+    }
+    handedOver_ = true;
+    unschedule("GoToPosterScene");
     engine::Director::getInstance()->replaceScene(
         engine::TransitionFade::create(kFadeSeconds, PosterScene::createScene()));
 }

@@ -1,13 +1,16 @@
 // The first screen: the game's logo drawn frame by frame over a white background, with its
 // sound. It loads the logo sheet every later layout draws from, and after 3 s fades to the
-// poster, before the logo's animation has quite finished.
+// poster, before the logo's animation has quite finished. A press hands over at once.
 #pragma once
 
+#include "engine/events/KeyCode.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
+class Event;
 class Scene;
 class Sprite;
+class Touch;
 } // namespace engine
 
 class Splash : public engine::Layer {
@@ -23,9 +26,16 @@ public:
 
     ~Splash() override;
     bool init() override;
+    void onEnter() override;
+    // A touch or a key (the back keys aside) skips to the poster, once the splash is on screen
+    // with its sound started: presses made while the game was still loading do not count.
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onKeyPressed(engine::KeyCode key, engine::Event* event) override;
 
-    // Replaces the running scene with the poster through a 0.5 s fade.
+    // Replaces the running scene with the poster through a 0.5 s fade, once.
     void GoToPosterScene(float dt);
+    // Whether a press would skip the splash now.
+    bool isSkippable() const { return skippable_ && !handedOver_; }
 
     // The animated logo; null before init.
     engine::Sprite* getLogo() const { return logo_; }
@@ -35,4 +45,7 @@ protected:
 
 private:
     engine::Sprite* logo_ = nullptr;
+    bool logoSoundStarted_ = false;
+    bool skippable_ = false;
+    bool handedOver_ = false;
 };

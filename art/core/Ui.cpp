@@ -374,6 +374,17 @@ void drawGlyph(cairo_t* cr, Glyph glyph, double cx, double cy, double size) {
         cairo_line_to(cr, cx + s * 0.7, cy - s * 0.55);
         strokeWhite();
         break;
+    case Glyph::Pause: {
+        // Two upright bars.
+        const double barW = s * 0.52, barH = s * 1.68;
+        for (double x : {cx - s * 0.44, cx + s * 0.44}) {
+            roundedRect(cr, x - barW / 2, cy - barH / 2, barW, barH, barW * 0.3);
+            fillFlat(cr, palette::white);
+            strokeOutline(cr, kOutline * 0.75);
+            cairo_new_path(cr);
+        }
+        break;
+    }
     }
     cairo_restore(cr);
 }

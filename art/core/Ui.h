@@ -29,7 +29,8 @@ enum class Glyph {
     Video,
     Like,
     Bird,
-    Check
+    Check,
+    Pause
 };
 
 // A rounded "candy" button: base colour shaded, a light rim, the word in Lato Black white with

@@ -279,6 +279,7 @@ void makeHowToPlay(Output& out) {
     // The tap's ripple.
     l.track("ring", "scale", {{0, 0.3}, {152, 0.3, "out"}, {166, 1.4}, {167, 0.3}});
     l.track("ring", "opacity", {{0, 0}, {152, 0}, {153, 255}, {166, 0}});
+    addTutorialKeys(root, l);
     out.layout("HOWTOPLAY.csb", l);
 }
 

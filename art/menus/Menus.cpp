@@ -12,6 +12,7 @@ void makeMenus(Output& out) {
     menus::makeLevelSelect(out);
     menus::makeSettings(out);
     menus::makeCredits(out);
+    menus::makeControls(out);
     menus::makeHowToPlay(out);
 }
 

@@ -38,6 +38,10 @@ inline constexpr const char* kSwipeLeftPressed = "panel_swipe_left_pressed.png";
 inline constexpr const char* kSwipeRightPressed = "panel_swipe_right_pressed.png";
 inline constexpr const char* kCart = "bs_cart.png";
 inline constexpr const char* kHouseAd = "house_ad.png";
+inline constexpr const char* kDialogBoard = "dialog_board.png";         // pause and quit dialogs
+inline constexpr const char* kFocusRing = "dialog_focus.png";           // around the chosen button
+inline constexpr const char* kProgressTrack = "hud_progress_track.png"; // the HUD's stop bar
+inline constexpr const char* kProgressFill = "hud_progress_fill.png";
 } // namespace pic
 
 // A button's pictures: normal, pressed and (when made) disabled.
@@ -60,6 +64,12 @@ ButtonPictures freeCoins(); // "FREE COINS" word button
 ButtonPictures watchAd();   // "WATCH AD +500" with a video glyph
 ButtonPictures like();      // "LIKE +1000", disabled: claimed
 ButtonPictures follow();    // "FOLLOW +1000", disabled: claimed
+// The dialogs' word buttons and the HUD's pause button (ControlPictures.cpp).
+ButtonPictures resume();   // "RESUME", green
+ButtonPictures leaveRun(); // "LEAVE RUN", red
+ButtonPictures yes();      // "YES", red: it quits
+ButtonPictures no();       // "NO", green
+ButtonPictures hudPause(); // round, two bars
 } // namespace btn
 
 // Geometry shared by a board picture and the layout that places nodes over it.
@@ -79,7 +89,17 @@ inline constexpr double kFreeCoinsX = 960, kFreeCoinsY = 500;
 // Store pages (the card is each page's background, the view's size).
 inline constexpr int kCardW = 1040, kCardH = 640;
 inline constexpr double kCardX = 960, kCardY = 470;
+// The pause and quit dialogs: the board, its word buttons, the focus ring's margin around one.
+inline constexpr int kDialogW = 1100, kDialogH = 620;
+inline constexpr int kDialogButtonW = 400, kDialogButtonH = 130;
+inline constexpr int kFocusMargin = 16;
+// The HUD's pause button (drawn at its size on screen) and the progress bar.
+inline constexpr int kHudPauseSize = 120;
+inline constexpr int kProgressW = 720, kProgressH = 40;
 } // namespace geo
+
+// The pause and quit dialogs' pictures and the HUD's pause button and progress bar.
+void makeControlPictures(Output& out);
 
 // Drawing pieces of this folder (PanelIllustrations.cpp).
 // A rider on an okada facing right, rear wheel touching the ground at (x, y), scaled.

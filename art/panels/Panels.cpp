@@ -7,6 +7,7 @@ namespace art {
 
 void makePanels(Output& out) {
     panels::makePanelPictures(out);
+    panels::makeControlPictures(out);
     panels::makeInfoNode(out);
     panels::makeLevelCompleted(out);
     panels::makeGameOver(out);

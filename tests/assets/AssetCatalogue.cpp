@@ -1,6 +1,11 @@
 #include "AssetCatalogue.h"
 
+#include "levels/Districts.h"
+#include "levels/LevelManager.h"
+
+#include <algorithm>
 #include <cstdio>
+#include <span>
 
 using Kind = AssetCatalogue::Kind;
 using Loaded = AssetCatalogue::SheetsLoaded;
@@ -9,7 +14,18 @@ namespace {
 
 const std::string DIGITS = "0123456789";
 
-struct District {
+// Each name once, in the order of its first appearance.
+std::vector<std::string> uniqueNames(std::span<const char* const> names) {
+    std::vector<std::string> out;
+    for (const char* name : names) {
+        if (std::find(out.begin(), out.end(), name) == out.end()) {
+            out.emplace_back(name);
+        }
+    }
+    return out;
+}
+
+struct DistrictScenery {
     std::string layout;
     std::vector<std::string> pieces;
     std::vector<std::string> boards;
@@ -17,32 +33,33 @@ struct District {
     bool walls;
 };
 
-// The scenery picker's pieces and boards, the clouds' holder and the walls, by district.
-const std::vector<District>& districts() {
-    static const std::vector<District> table = {
-        {"GamePlay.csb",
-         {"Bridge", "Foga", "Beach", "Cafe"},
-         {"Bustop1", "Bustop2", "Bustop3", "Bustop4"},
-         "",
-         false},
-        {"Scene4.csb",
-         {"rockHouse", "building", "Trees1", "Trees2", "market", "building2", "building3",
-          "building4", "building5"},
-         {"Bustop1", "Bustop2", "Bustop3", "Bustop4"},
-         "sky4",
-         true},
-        {"Scene3.csb",
-         {"national", "statdium", "building", "stadium"},
-         {"Bustop"},
-         "night_sky",
-         true},
-        {"lekki.csb",
-         {"rockHouse", "Beach", "Trees1", "Trees2", "market", "Foga", "Cafe"},
-         {"Bustop1", "Bustop2", "Bustop3", "Bustop4"},
-         "background2",
-         false},
-    };
+// The scenery picker's pieces and boards from the district table; the clouds' holder and the
+// walls are the run layer's own (GamePlay::addSkyAndClouds, GamePlay::placeWalls).
+const std::vector<DistrictScenery>& districts() {
+    static const std::vector<DistrictScenery> table = [] {
+        const struct {
+            const char* cloudHolder;
+            bool walls;
+        } run[kDistrictCount] = {
+            {"", false}, {"sky4", true}, {"night_sky", true}, {"background2", false}};
+        std::vector<DistrictScenery> out;
+        for (const District& district : kDistrictTable) {
+            out.push_back({district.filePath, uniqueNames(district.scenery.pieces),
+                           uniqueNames(district.scenery.boards), run[district.level].cloudHolder,
+                           run[district.level].walls});
+        }
+        return out;
+    }();
     return table;
+}
+
+// The level select's pages, one per district in order.
+std::vector<std::string> districtPanels() {
+    std::vector<std::string> out;
+    for (const District& district : kDistrictTable) {
+        out.emplace_back(district.levelSelect.panel);
+    }
+    return out;
 }
 
 std::vector<AssetCatalogue::LayoutNode> buildLayoutNodes() {
@@ -70,7 +87,7 @@ std::vector<AssetCatalogue::LayoutNode> buildLayoutNodes() {
     add("hud.csb", {"SpeedJump"}, Kind::BUTTON); // hidden, never wired
     add("hud.csb", {"SpeedJump", "count"}, Kind::LABEL);
 
-    for (const District& district : districts()) {
+    for (const DistrictScenery& district : districts()) {
         for (const std::string& piece : district.pieces) {
             add(district.layout, {piece}, Kind::NODE);
         }
@@ -98,16 +115,19 @@ std::vector<AssetCatalogue::LayoutNode> buildLayoutNodes() {
     add("LEVELS.csb", {"greengem"}, Kind::NODE);
     add("LEVELS.csb", {"gems_label"}, Kind::NODE);
     add("LEVELS.csb", {"levels_pageview"}, Kind::PAGE_VIEW);
-    for (int district = 1; district <= 4; ++district) {
-        std::string panel = "level" + std::to_string(district) + "_panel";
-        std::string button = "level" + std::to_string(district);
+    for (const District& district : kDistrictTable) {
+        const std::string panel = district.levelSelect.panel;
         add("LEVELS.csb", {"levels_pageview", panel}, Kind::PANEL);
-        add("LEVELS.csb", {"levels_pageview", panel, button}, Kind::BUTTON, true);
-        if (district > 1) {
-            add("LEVELS.csb", {"levels_pageview", panel, button + "locked"}, Kind::BUTTON, true);
+        add("LEVELS.csb", {"levels_pageview", panel, district.levelSelect.card}, Kind::BUTTON,
+            true);
+        if (district.levelSelect.lockOverlay != nullptr) {
+            add("LEVELS.csb", {"levels_pageview", panel, district.levelSelect.lockOverlay},
+                Kind::BUTTON, true);
+        }
+        if (district.level > 0) {
             add("LEVELS.csb", {"levels_pageview", panel, "arrow_left"}, Kind::BUTTON, true);
         }
-        if (district < 4) {
+        if (district.level < kDistrictCount - 1) {
             add("LEVELS.csb", {"levels_pageview", panel, "arrow_right"}, Kind::BUTTON, true);
         }
     }
@@ -138,6 +158,10 @@ std::vector<AssetCatalogue::LayoutNode> buildLayoutNodes() {
 
     add("HOWTOPLAY.csb", {"playbtn"}, Kind::NODE);
     add("HOWTOPLAY.csb", {"backbtn"}, Kind::BUTTON, true);
+    for (const char* keys : {"keys_up", "keys_down", "keys_jump", "keys_more"}) {
+        add("HOWTOPLAY.csb", {keys}, Kind::NODE); // shown on a PC
+    }
+    add("ControlsHint.csb", {"board"}, Kind::NODE);
 
     add("store.csb", {"coin_label"}, Kind::LABEL);
     add("store.csb", {"greengem"}, Kind::NODE);
@@ -218,6 +242,34 @@ std::vector<AssetCatalogue::LabelTexts> buildLabelTexts() {
     return labels;
 }
 
+// What each district adds to the lists below: its road tile and map, its scenery layout (a run
+// loads it after its coins) and that layout's whole timeline, and the sizes the tile and the map
+// must have.
+void addDistrict(const District& district, std::vector<std::string>& pictures) {
+    pictures.emplace_back(district.roadSprite);
+    pictures.emplace_back(district.mapPicture);
+}
+void addDistrict(const District& district, std::vector<AssetCatalogue::LayoutFile>& layouts) {
+    layouts.push_back({district.filePath, Loaded::LOGO_AND_COIN});
+}
+void addDistrict(const District& district, std::vector<AssetCatalogue::FrameRange>& ranges) {
+    ranges.push_back({district.filePath, 0, AssetCatalogue::TO_DURATION, "district scenery"});
+}
+void addDistrict(const District& district, std::vector<AssetCatalogue::PictureSize>& sizes) {
+    sizes.push_back({district.roadSprite, AssetCatalogue::Fit::WIDTH_EXACTLY,
+                     "road tiles wrap by the screen width"});
+    sizes.push_back({district.mapPicture, AssetCatalogue::Fit::COVERS,
+                     "a map fills the screen from its centre"});
+}
+
+// The list, then what each district adds to it.
+template <typename T> std::vector<T> withDistricts(std::vector<T> list) {
+    for (const District& district : kDistrictTable) {
+        addDistrict(district, list);
+    }
+    return list;
+}
+
 } // namespace
 
 const std::vector<std::string>& AssetCatalogue::searchOrder() {
@@ -238,23 +290,52 @@ std::vector<std::string> AssetCatalogue::sheetsLoaded(SheetsLoaded when) {
 }
 
 const std::vector<std::string>& AssetCatalogue::pictures() {
-    static const std::vector<std::string> names = {
-        // road tiles, by district
-        "2lanes.png", "3lanes.png", "4lanes.png", "5lanes",
+    static const std::vector<std::string> names = withDistricts<std::string>({
         // obstacles and the overhead's bar
-        "7.png", "8.png", "hole.png", "obstacle 1.png", "6.png", "Ramp.png", "overhead_stand.png",
-        "overhead_bar.png", "block_lower.png",
+        "7.png",
+        "8.png",
+        "hole.png",
+        "obstacle 1.png",
+        "6.png",
+        "Ramp.png",
+        "overhead_stand.png",
+        "overhead_bar.png",
+        "block_lower.png",
         // road pickups and grenades
-        "helmet.png", "gun.png", "grenade.png", "super speed.png",
+        "helmet.png",
+        "gun.png",
+        "grenade.png",
+        "super speed.png",
         // the rider's power bar
         "lifefull.png",
-        // bus-stop pins and maps
-        "bus_stop_pin.png", "bus_stop_pin2.png", "marina.jpg", "mushin.jpg", "lere_bridge.jpg",
-        "lekki.jpg",
+        // bus-stop pins
+        "bus_stop_pin.png",
+        "bus_stop_pin2.png",
         // splash, poster, dimming overlay
-        "whitebh.jpg", "vantuposter.jpg",
+        "whitebh.jpg",
+        "vantuposter.jpg",
         // buttons made in code
-        "bs_cart.png", "soundon.png", "soundoff.png"};
+        "bs_cart.png",
+        "soundon.png",
+        "soundoff.png",
+        // the run HUD's extras and the PC's pause and quit dialogs, made in code
+        "hud_progress_track.png",
+        "hud_progress_fill.png",
+        "hud_pause.png",
+        "hud_pause_pressed.png",
+        "menu_back.png",
+        "menu_back_pressed.png",
+        "dialog_board.png",
+        "dialog_focus.png",
+        "dialog_btn_resume.png",
+        "dialog_btn_resume_pressed.png",
+        "dialog_btn_leave.png",
+        "dialog_btn_leave_pressed.png",
+        "dialog_btn_yes.png",
+        "dialog_btn_yes_pressed.png",
+        "dialog_btn_no.png",
+        "dialog_btn_no_pressed.png",
+    });
     return names;
 }
 
@@ -282,7 +363,7 @@ const std::vector<std::string>& AssetCatalogue::sounds() {
 }
 
 const std::vector<AssetCatalogue::LayoutFile>& AssetCatalogue::layouts() {
-    static const std::vector<LayoutFile> files = {
+    static const std::vector<LayoutFile> files = withDistricts<LayoutFile>({
         {"InfoNode.csb", Loaded::LOGO},
         {"MainScene.csb", Loaded::LOGO},
         {"LEVELS.csb", Loaded::LOGO},
@@ -291,17 +372,14 @@ const std::vector<AssetCatalogue::LayoutFile>& AssetCatalogue::layouts() {
         {"HOWTOPLAY.csb", Loaded::LOGO},
         {"store.csb", Loaded::LOGO},
         {"earnfreecoins.csb", Loaded::LOGO},
-        {"GamePlay.csb", Loaded::LOGO_AND_COIN},
-        {"Scene4.csb", Loaded::LOGO_AND_COIN},
-        {"Scene3.csb", Loaded::LOGO_AND_COIN},
-        {"lekki.csb", Loaded::LOGO_AND_COIN},
         {"Background.csb", Loaded::LOGO_AND_COIN},
         {"Cloud.csb", Loaded::LOGO_AND_COIN},
         {"hud.csb", Loaded::ALL},
         {"level completed.csb", Loaded::ALL},
         {"GAMEOVER.csb", Loaded::ALL},
         {"CreditsLayer2.csb", Loaded::ALL},
-    };
+        {"ControlsHint.csb", Loaded::ALL}, // a new player's first run, on a PC
+    });
     return files;
 }
 
@@ -377,20 +455,23 @@ const std::vector<AssetCatalogue::LabelTexts>& AssetCatalogue::labelTexts() {
 }
 
 const std::vector<AssetCatalogue::LockOverlay>& AssetCatalogue::lockOverlays() {
-    static const std::vector<LockOverlay> locks = {
-        {{"levels_pageview", "level2_panel"}, "level2locked", "level2"},
-        {{"levels_pageview", "level3_panel"}, "level3locked", "level3"},
-        {{"levels_pageview", "level4_panel"}, "level4locked", "level4"},
-    };
+    static const std::vector<LockOverlay> locks = [] {
+        std::vector<LockOverlay> out;
+        for (const District& district : kDistrictTable) {
+            if (district.levelSelect.lockOverlay != nullptr) {
+                out.push_back({{"levels_pageview", district.levelSelect.panel},
+                               district.levelSelect.lockOverlay,
+                               district.levelSelect.card});
+            }
+        }
+        return out;
+    }();
     return locks;
 }
 
 const std::vector<AssetCatalogue::PagedView>& AssetCatalogue::pagedViews() {
     static const std::vector<PagedView> views = {
-        {"LEVELS.csb",
-         "levels_pageview",
-         {"level1_panel", "level2_panel", "level3_panel", "level4_panel"},
-         true},
+        {"LEVELS.csb", "levels_pageview", districtPanels(), true},
         // One page per good on sale; the store opens on page 1, so the order is the art's.
         {"store.csb",
          "store_pageview",
@@ -401,7 +482,7 @@ const std::vector<AssetCatalogue::PagedView>& AssetCatalogue::pagedViews() {
 }
 
 const std::vector<AssetCatalogue::FrameRange>& AssetCatalogue::frameRanges() {
-    static const std::vector<FrameRange> ranges = {
+    static const std::vector<FrameRange> ranges = withDistricts<FrameRange>({
         {"InfoNode.csb", 55, 105, "coin panel leaves"},
         {"InfoNode.csb", 105, 155, "rate panel enters"},
         {"InfoNode.csb", 160, 210, "rate panel leaves"},
@@ -429,35 +510,23 @@ const std::vector<AssetCatalogue::FrameRange>& AssetCatalogue::frameRanges() {
         {"earnfreecoins.csb", 0, TO_DURATION, "earn free coins entry"},
         {"CreditsLayer.csb", 0, TO_DURATION, "credits loop"},
         {"CreditsLayer2.csb", 0, TO_DURATION, "final credits"},
-        {"GamePlay.csb", 0, TO_DURATION, "district scenery"},
-        {"Scene4.csb", 0, TO_DURATION, "district scenery loop"},
-        {"Scene3.csb", 0, TO_DURATION, "district scenery"},
-        {"lekki.csb", 0, TO_DURATION, "district scenery"},
         {"Cloud.csb", 0, TO_DURATION, "clouds loop"},
-    };
+    });
     return ranges;
 }
 
 const std::vector<AssetCatalogue::PictureSize>& AssetCatalogue::pictureSizes() {
-    static const std::vector<PictureSize> sizes = {
-        {"2lanes.png", Fit::WIDTH_EXACTLY, "road tiles wrap by the screen width"},
-        {"3lanes.png", Fit::WIDTH_EXACTLY, "road tiles wrap by the screen width"},
-        {"4lanes.png", Fit::WIDTH_EXACTLY, "road tiles wrap by the screen width"},
-        {"5lanes", Fit::WIDTH_EXACTLY, "road tiles wrap by the screen width"},
+    static const std::vector<PictureSize> sizes = withDistricts<PictureSize>({
         {"whitebh.jpg", Fit::SIZE_EXACTLY, "the splash shows it at scale 1 as the background"},
         {"vantuposter.jpg", Fit::COVERS, "the poster fills the screen from its corner"},
-        {"marina.jpg", Fit::COVERS, "a map fills the screen from its centre"},
-        {"mushin.jpg", Fit::COVERS, "a map fills the screen from its centre"},
-        {"lere_bridge.jpg", Fit::COVERS, "a map fills the screen from its centre"},
-        {"lekki.jpg", Fit::COVERS, "a map fills the screen from its centre"},
-    };
+    });
     return sizes;
 }
 
 const std::vector<AssetCatalogue::SceneryNode>& AssetCatalogue::sceneryNodes() {
     static const std::vector<SceneryNode> nodes = [] {
         std::vector<SceneryNode> out;
-        for (const District& district : districts()) {
+        for (const DistrictScenery& district : districts()) {
             for (const std::string& piece : district.pieces) {
                 out.push_back({district.layout, piece, false});
             }
@@ -475,18 +544,9 @@ const std::vector<AssetCatalogue::SceneryNode>& AssetCatalogue::sceneryNodes() {
 }
 
 const std::vector<std::string>& AssetCatalogue::districtNames() {
-    static const std::vector<std::string> names = {"MARINA", "MUSHIN", "LERE", "LEKKI"};
-    return names;
+    return LevelManager::levelNames;
 }
 
 const std::vector<std::vector<std::string>>& AssetCatalogue::bustopNames() {
-    static const std::vector<std::vector<std::string>> names = {
-        {"Leventis", "Broad Street", "Barracks", "Officer Mess", "TBS Terminal", "Bonny Camp",
-         "Legico", "Federal Palace", "Silverbird Taxi Park"},
-        {"Isolo", "Olosha", "Ap", "OlorunShogo", "Challenge", "Coca-cola"},
-        {"Costain", "Alaka", "Stadium", "Teslim Balogun", "Barracks", "Baba-ijebu", "Ojuelegba"},
-        {"Lekki Phase 1", "New Market", "Jazz 38", "Mobolaji Johnson", "Elf", "Chisco", "Ilasan",
-         "Salem", "Igbo Efon", "Kings Guard", "Chevron", "2nd Tollgate", "Total", "Ikota"},
-    };
-    return names;
+    return LevelManager::bustopNames;
 }

@@ -1,6 +1,8 @@
 // Every asset name the game loads, once each: files, sprite-frame animations, layout nodes with
 // the parent they are looked up under, timeline ranges, texts the code writes into labels and
 // the geometry the code relies on. The asset tests walk these tables; the art is checked by them.
+// What a district names (its layout, pieces, boards, pictures, stops, level-select nodes) comes
+// from the game's district table, so a name changed there is checked against the art at once.
 #pragma once
 
 #include <ostream>

@@ -41,6 +41,9 @@ TEST(InputScript, ReadsEveryCommandAndSkipsBlankAndCommentLines) {
                              "33 key down\n"
                              "34 key space\n"
                              "35 key p\n"
+                             "36 key 1\n"
+                             "37 key 2\n"
+                             "38 key 3\n"
                              "40 screenshot shots/after the crash #1.png  \n"
                              "40 autopilot on\n"
                              "40 autopilot  off \n"
@@ -65,17 +68,18 @@ TEST(InputScript, ReadsEveryCommandAndSkipsBlankAndCommentLines) {
         expected.back().phase = touches[i].phase;
     }
     const KeyCode keys[] = {KeyCode::BACK,       KeyCode::BACKSPACE, KeyCode::UP_ARROW,
-                            KeyCode::DOWN_ARROW, KeyCode::SPACE,     KeyCode::P};
-    for (int i = 0; i < 6; ++i) {
+                            KeyCode::DOWN_ARROW, KeyCode::SPACE,     KeyCode::P,
+                            KeyCode::DIGIT_1,    KeyCode::DIGIT_2,   KeyCode::DIGIT_3};
+    for (int i = 0; i < 9; ++i) {
         expected.push_back(make(30 + i, Kind::KEY, 9 + i));
         expected.back().key = keys[i];
     }
-    expected.push_back(make(40, Kind::SCREENSHOT, 15));
+    expected.push_back(make(40, Kind::SCREENSHOT, 18));
     expected.back().file = "shots/after the crash #1.png";
-    expected.push_back(make(40, Kind::AUTOPILOT, 16));
+    expected.push_back(make(40, Kind::AUTOPILOT, 19));
     expected.back().on = true;
-    expected.push_back(make(40, Kind::AUTOPILOT, 17));
-    expected.push_back(make(40, Kind::QUIT, 18));
+    expected.push_back(make(40, Kind::AUTOPILOT, 20));
+    expected.push_back(make(40, Kind::QUIT, 21));
 
     ASSERT_EQ(commands.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -122,9 +126,10 @@ TEST(InputScript, RefusesABadLineWithItsLineNumberAndReason) {
         {"10 touch", "1: touch: expected down, move or up"},
         {"10 touch down 1", "1: touch: expected 'touch down X Y'"},
         {"10 touch move x 1", "1: touch: expected 'touch move X Y'"},
-        {"10 key q", "1: key: expected back, backspace, up, down, space or p, got 'q'"},
+        {"10 key q", "1: key: expected back, backspace, up, down, space, p, 1, 2 or 3, got 'q'"},
         {"10 key P", "1: key: expected"},
         {"10 key", "1: key: expected"},
+        {"10 key 4", "1: key: expected"},
         {"10 key up down", "1: key: expected"},
         {"10 screenshot", "1: screenshot: missing file name"},
         {"10 screenshot   \t", "1: screenshot: missing file name"},
@@ -144,7 +149,7 @@ TEST(InputScript, RefusesABadLineWithItsLineNumberAndReason) {
         {"10 jump\x1b[2J\x7f", "1: unknown command 'jump\\x1b[2J\\x7f'"},
         {"10 swipe \xc3\xa9\xc0\xaf\x80\xe2\x82", "1: swipe: expected up, down, left or right, "
                                                   "got '\xc3\xa9\\xc0\\xaf\\x80\\xe2\\x82'"},
-        {"10 key \xc2\x9b\\", "1: key: expected back, backspace, up, down, space or p, "
+        {"10 key \xc2\x9b\\", "1: key: expected back, backspace, up, down, space, p, 1, 2 or 3, "
                               "got '\\xc2\\x9b\\x5c'"},
         {"\x01 quit", "1: expected a frame number 0..1000000000 first, got '\\x01'"},
         {"10 quit now", "1: quit: takes nothing after it"},

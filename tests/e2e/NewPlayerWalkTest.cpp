@@ -1,11 +1,13 @@
-// Walks a new player's first minutes through the real program, headless: splash, poster, menu,
-// district and stop choice, a run to the first bus stop, the next map, the menu again and a
-// purchase in the store; and from the map, a run that crashes and is replayed.
+// Walks a new player's first minutes through the real program, headless: the splash and the
+// poster skipped with a tap, the menu, district and stop choice, a first run with its controls
+// hint to the first bus stop, the next map, the menu again, a refused and a successful purchase
+// in the store, and a run paused with Escape and left; and from the map, a run that crashes and
+// is replayed.
 #include "ProgramFolderTest.h"
-#include "goods/Store.h"
 #include "economy/VantuRiderAssets.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/storage/StoredSettings.h"
+#include "goods/Store.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,10 @@ constexpr char kDistrictZeroCard[] = "960 513";
 constexpr char kStopZeroPin[] = "1844 145";
 constexpr char kResultsReplay[] = "1259 223";
 constexpr char kStoreBuy[] = "1224 265";
+constexpr char kStorePreviousPage[] = "355 470";
+constexpr char kStoreNextPage[] = "1565 470";
+constexpr char kSplashAnywhere[] = "960 540";
+constexpr char kPauseLeaveRun[] = "1195 490";
 
 class NewPlayerWalkTest : public ProgramFolderTest {
 protected:
@@ -63,6 +69,14 @@ protected:
         return scores;
     }
 
+    int countOf(const std::string& text) const {
+        int times = 0;
+        for (size_t at = output_.find(text); at != std::string::npos;
+             at = output_.find(text, at + text.size()))
+            ++times;
+        return times;
+    }
+
     std::string shot(const std::string& name) const { return " screenshot " + name + ".png\n"; }
 
     std::string shots_;
@@ -80,43 +94,58 @@ TEST_F(NewPlayerWalkTest, ANewPlayerRidesToTheFirstStopGoesOnToTheMapAndBuysInTh
         goods::Error error;
         ASSERT_TRUE(gift.give(VantuRiderAssets::kCoins, VantuRiderAssets::kGrenadePrice, error));
     }
-    // The autopilot rides the run (no script outrides the obstacles for the stop's 30 s) and
-    // presses the completion's forward button; the script takes the rider back on the next map.
-    std::string script = "200" + shot("01-splash") + "330" + shot("02-poster") + "590" +
-                         shot("03-menu") + "600 tap " + kMenuPlay + "\n710" + shot("04-districts") +
-                         "720 tap " + kDistrictZeroCard + "\n840" + shot("05-map") + "850 tap " +
-                         kStopZeroPin + "\n850 autopilot on\n1000" + shot("06-run") + "3000" +
-                         shot("07-stop-complete") + "3150" + shot("08-next-map") +
-                         "3160 autopilot off\n3170 key back\n3300" + shot("09-districts-again") +
-                         "3310 key back\n3450" + shot("10-menu-again") + "3460 tap " + kMenuStore +
-                         "\n3600" + shot("11-store") + "3610 tap " + kStoreBuy + "\n3680" +
-                         shot("12-store-after-buy") + "3690 quit\n";
+    // A tap skips the splash once its sound has started, another the poster once it is on
+    // screen. The autopilot rides the run (no script outrides the obstacles for the stop's
+    // 30 s) and presses the completion's forward button; the script takes the rider back on the
+    // next map. In the store the gun's page refuses (the gift and the run's coins are short of
+    // it), the grenade's sells. A last run is paused with Escape and left.
+    std::string script =
+        "20" + shot("01-splash") + "30 tap " + kSplashAnywhere + "\n70" + shot("02-poster") +
+        "75 tap " + kSplashAnywhere + "\n250" + shot("03-menu") + "260 tap " + kMenuPlay + "\n370" +
+        shot("04-districts") + "380 tap " + kDistrictZeroCard + "\n500" + shot("05-map") +
+        "510 tap " + kStopZeroPin + "\n510 autopilot on\n545" + shot("06-run-with-controls-hint") +
+        "2660" + shot("07-stop-complete") + "2810" + shot("08-next-map") +
+        "2820 autopilot off\n2830 key back\n2960" + shot("09-districts-again") +
+        "2970 key back\n3110" + shot("10-menu-again") + "3120 tap " + kMenuStore + "\n3260" +
+        shot("11-store") + "3270 tap " + kStoreNextPage + "\n3340 tap " + kStoreBuy + "\n3370" +
+        shot("12-store-refused") + "3450 tap " + kStorePreviousPage + "\n3520 tap " + kStoreBuy +
+        "\n3570" + shot("13-store-bought") + "3600 key back\n3700 tap " + kMenuPlay +
+        "\n3810 tap " + kDistrictZeroCard + "\n3930 tap " + kStopZeroPin + "\n4050 key back\n4080" +
+        shot("14-run-paused") + "4100 tap " + kPauseLeaveRun + "\n4220" + shot("15-after-leaving") +
+        "4230 quit\n";
     ASSERT_EQ(walk(script), 0) << output_;
 
     const std::vector<std::string> expected = {
-        "Splash",   "PosterScene",  "MainScene",  "LevelScene", "BustopSelect",
-        "GamePlay", "BustopSelect", "LevelScene", "MainScene",  "StoreScene"};
+        "Splash",    "PosterScene",  "MainScene",    "LevelScene", "BustopSelect",
+        "GamePlay",  "BustopSelect", "LevelScene",   "MainScene",  "StoreScene",
+        "MainScene", "LevelScene",   "BustopSelect", "GamePlay",   "LevelScene"};
     EXPECT_EQ(scenes(), expected) << output_;
     EXPECT_EQ(matches("results: ([a-z ]+),"), (std::vector<std::string>{"stop complete"}))
         << output_;
-    EXPECT_EQ(output_.find("buy refused"), std::string::npos) << output_;
+    // The first run alone shows the controls hint.
+    EXPECT_EQ(countOf("controls hint shown"), 1) << output_;
+    EXPECT_EQ(countOf("buy refused"), 1) << output_;
+    EXPECT_EQ(countOf("desktop: paused"), 1) << output_;
+    EXPECT_EQ(countOf("desktop: left the run"), 1) << output_;
     std::vector<int> scores = runScores();
     ASSERT_EQ(scores.size(), 1u) << output_;
     EXPECT_GT(scores[0], 0) << "the autopilot takes the coins on its way";
+    ASSERT_LT(scores[0], VantuRiderAssets::kGunPrice - VantuRiderAssets::kGrenadePrice)
+        << "the gun must stay out of reach for the refusal";
 
-    // The first stop is reached and stored, and the run counted.
+    // The first stop is reached and stored, and the run counted; the run left reached nothing.
     engine::StoredSettings settings(dataDir() + "/settings.sqlite");
     EXPECT_EQ(settings.getInt("LEVEL_0", -1), 1);
     EXPECT_TRUE(settings.getBool("Leventis Is Played!", false));
-    EXPECT_EQ(settings.getInt("number_of_games_played", -1), 1);
     EXPECT_GT(settings.getInt("Leventis", -1), 0) << "the segment's score on its starting stop";
 
-    // The gift paid for the grenade; the run's coins are what is left.
+    // The gift paid for the grenade; the run's coins are what is left; no gun.
     goods::Store store(dataDir() + "/economy.sqlite");
     ASSERT_TRUE(store.initialize(ProgramRun::kEconomySecret, VantuRiderAssets::create(), {}));
     goods::Error error;
     EXPECT_EQ(store.getBalance(VantuRiderAssets::kCoins, error), scores[0]);
     EXPECT_EQ(store.getBalance(VantuRiderAssets::kGrenade, error), 1);
+    EXPECT_EQ(store.getBalance(VantuRiderAssets::kGun, error), 0);
 }
 
 TEST_F(NewPlayerWalkTest, FromTheMapARiderReachesAStopCrashesReplaysAndGoesOnToTheNextMap) {

@@ -9,6 +9,8 @@
 #include "engine/scene/Scene.h"
 #include "support/HeadlessTest.h"
 
+#include "support/InputEvents.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,11 @@ using desktop::PauseOverlay;
 using engine::InputEvent;
 using engine::KeyCode;
 using engine::Vec2;
+using test_input::DOWN;
+using test_input::key;
+using test_input::plain;
+using test_input::touch;
+using test_input::UP;
 
 namespace {
 
@@ -47,30 +54,6 @@ public:
     }
     std::vector<std::string> heard;
 };
-
-InputEvent key(InputEvent::Type type, KeyCode code) {
-    InputEvent event;
-    event.type = type;
-    event.key = code;
-    return event;
-}
-
-InputEvent touch(InputEvent::Type type, Vec2 location = Vec2(500, 500), int id = 0) {
-    InputEvent event;
-    event.type = type;
-    event.location = location;
-    event.touchId = id;
-    return event;
-}
-
-InputEvent plain(InputEvent::Type type) {
-    InputEvent event;
-    event.type = type;
-    return event;
-}
-
-const InputEvent::Type DOWN = InputEvent::Type::KEY_DOWN;
-const InputEvent::Type UP = InputEvent::Type::KEY_UP;
 
 } // namespace
 

@@ -30,6 +30,7 @@ protected:
         director()->reset();
         bsManager = nullptr;
         BustopSelect::levelSelectFactory = savedLevelSelect_;
+        BustopSelect::showBackButton = false;
         LevelsTest::TearDown();
     }
 
@@ -77,7 +78,14 @@ protected:
 } // namespace
 
 TEST_F(BustopSelectTest, ShowsTheDistrictsPictureCentredUnderItsPins) {
-    for (LEVEL level : {MARINA, MUSHIN, LERE, LEKKI}) {
+    const struct {
+        LEVEL level;
+        const char* picture;
+    } maps[] = {{MARINA, "marina.jpg"},
+                {MUSHIN, "mushin.jpg"},
+                {LERE, "lere_bridge.jpg"},
+                {LEKKI, "lekki.jpg"}};
+    for (const auto& [level, mapPicture] : maps) {
         SCOPED_TRACE(LevelManager::levelNames[level]);
         clearLog();
         BustopSelect* screen = openMap(level);
@@ -89,7 +97,7 @@ TEST_F(BustopSelectTest, ShowsTheDistrictsPictureCentredUnderItsPins) {
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->getParent(), screen);
         ASSERT_NE(picture->getTexture(), nullptr) << "the picture did not load";
-        EXPECT_TRUE(picture->getTexture()->getPath().ends_with(BustopSelect::kMapPictures[level]))
+        EXPECT_TRUE(picture->getTexture()->getPath().ends_with(mapPicture))
             << picture->getTexture()->getPath();
         EXPECT_FLOAT_EQ(picture->getPosition().x, 960);
         EXPECT_FLOAT_EQ(picture->getPosition().y, 540);
@@ -189,6 +197,32 @@ TEST_F(BustopSelectTest, BackAndBackspacePushTheLevelSelectOverTheMap) {
         EXPECT_EQ(director()->getRunningScene(), mapScene_);
         director()->reset();
     }
+}
+
+TEST_F(BustopSelectTest, ItsBackButtonWhereShownDoesWhatTheBackKeyDoes) {
+    int made = 0;
+    BustopSelect::levelSelectFactory = [&made] {
+        ++made;
+        return engine::Scene::create();
+    };
+    openMap(MARINA);
+    EXPECT_EQ(map()->getBackButton(), nullptr) << "the phone's map has none";
+    director()->reset();
+
+    BustopSelect::showBackButton = true;
+    openMap(MARINA);
+    engine::Node* back = map()->getBackButton();
+    ASSERT_NE(back, nullptr);
+    // In the top left corner, where the level select and the settings have theirs, over the
+    // map and its pins.
+    EXPECT_LT(back->getPositionX(), 200);
+    EXPECT_GT(back->getPositionY(), 900);
+    EXPECT_GT(back->getLocalZOrder(), BustopManager::getInstance()->getBustop(0)->getLocalZOrder());
+    tap(back->getPosition());
+    EXPECT_EQ(made, 1);
+    stepSeconds(0.4);
+    EXPECT_EQ(director()->getSceneStackSize(), 2u) << "over the map, as the back key puts it";
+    EXPECT_EQ(countLogged("BUSTOP PRESSED"), 0);
 }
 
 TEST_F(BustopSelectTest, OtherKeysLeaveTheMap) {

@@ -5,6 +5,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/TextBMFont.h"
+#include "online/GPGSManager.h"
 
 #include <cstdlib>
 #include <map>
@@ -185,6 +186,46 @@ TEST_F(LevelManagerTest, LeaderboardIdentifiersAreSettings) {
     }
     EXPECT_EQ(ids.size(), 4u);
     config.set(key, "VV-LEADERBOARD-LEK");
+}
+
+// An install's configuration gives the real ids under these keys; without it the built-in ids
+// serve. Both stay as they are.
+TEST_F(LevelManagerTest, EachDistrictsGameServicesIdsComeFromTheirSettings) {
+    const struct {
+        LEVEL level;
+        const char* leaderboardKey;
+        const char* leaderboardDefault;
+        const char* achievementKey; // null: the last district has no completion achievement
+        const char* achievementDefault;
+    } rows[] = {
+        {MARINA, "gpg.leaderboard.marina", "VV-LEADERBOARD-MAR", "gpg.achievement.marina",
+         "VV-ACHIEVEMENT-MAR"},
+        {MUSHIN, "gpg.leaderboard.mushin", "VV-LEADERBOARD-MUS", "gpg.achievement.mushin",
+         "VV-ACHIEVEMENT-MUS"},
+        {LERE, "gpg.leaderboard.lere", "VV-LEADERBOARD-LER", "gpg.achievement.lere",
+         "VV-ACHIEVEMENT-LER"},
+        {LEKKI, "gpg.leaderboard.lekki", "VV-LEADERBOARD-LEK", nullptr, nullptr},
+    };
+    engine::Config& config = engine::Config::getInstance();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(LevelManager::levelNames[row.level]);
+        EXPECT_EQ(catalogue(row.level)->getLeaderBoardID(), row.leaderboardDefault);
+        EXPECT_EQ(GPGSManager::districtAchievementId(row.level),
+                  row.achievementKey ? row.achievementDefault : "");
+        if (row.achievementKey) {
+            config.set(row.achievementKey, "CgkIachievement001");
+            EXPECT_EQ(GPGSManager::districtAchievementId(row.level), "CgkIachievement001");
+            config.set(row.achievementKey, row.achievementDefault);
+        }
+        // The catalogue reads its boards when it is made.
+        config.set(row.leaderboardKey, "CgkIleaderboard001");
+        LevelManager::resetForTests();
+        EXPECT_EQ(catalogue(row.level)->getLeaderBoardID(), "CgkIleaderboard001");
+        config.set(row.leaderboardKey, row.leaderboardDefault);
+        LevelManager::resetForTests();
+    }
+    EXPECT_EQ(GPGSManager::districtAchievementId(-1), "");
+    EXPECT_EQ(GPGSManager::districtAchievementId(4), "");
 }
 
 TEST_F(LevelManagerTest, SavedBustopIsTheSelectedDistrictsStoredProgress) {

@@ -1,8 +1,10 @@
 #include "screens/HowToPlayScene.h"
 #include "ScreenTest.h"
+#include "engine/base/Config.h"
 #include "engine/layout/ActionTimeline.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "run/ControlsHint.h"
 
 #include <cmath>
 #include <string>
@@ -14,14 +16,17 @@ namespace {
 
 struct ExpectedStep {
     double startsAt; // seconds after the tutorial was pushed, within a cycle
+    int step;        // index into HowToPlayScene::kSteps
     int startFrame;
     int endFrame;
     bool loops;
 };
-// The tutorial's 31 s cycle.
+// The tutorial's 31 s cycle as the player sees it: it opens on the first demonstration, and the
+// rider's ride-in leads from one cycle into the next.
 const ExpectedStep kCycle[] = {
-    {0, 0, 55, false},     {4, 55, 80, true},    {10, 80, 95, false},   {13, 95, 120, true},
-    {19, 120, 145, false}, {22, 145, 185, true}, {28, 185, 200, false},
+    {0, 1, 55, 80, true},     {6, 2, 80, 95, false},   {9, 3, 95, 120, true},
+    {15, 4, 120, 145, false}, {18, 5, 145, 185, true}, {24, 6, 185, 200, false},
+    {27, 0, 0, 55, false},
 };
 constexpr double kCycleSeconds = 31;
 
@@ -70,19 +75,48 @@ TEST_F(HowToPlaySceneTest, StepsThroughItsRangesAndStartsAgainEvery31Seconds) {
             SCOPED_TRACE("cycle " + std::to_string(cycle) + ", step " + std::to_string(index));
 
             runUntil(start + 0.1);
-            EXPECT_EQ(tutorial()->getCurrentStep(), static_cast<int>(index));
+            EXPECT_EQ(tutorial()->getCurrentStep(), step.step);
             EXPECT_EQ(timeline->getStartFrame(), step.startFrame);
             EXPECT_EQ(timeline->getEndFrame(), step.endFrame);
 
             // Just before the next step: a demonstration still plays, a transition has ended.
             runUntil(cycle * kCycleSeconds + next - 0.1);
-            EXPECT_EQ(tutorial()->getCurrentStep(), static_cast<int>(index));
+            EXPECT_EQ(tutorial()->getCurrentStep(), step.step);
             EXPECT_EQ(timeline->isPlaying(), step.loops);
             if (!step.loops) {
                 EXPECT_EQ(timeline->getCurrentFrame(), step.endFrame);
             }
         }
     }
+}
+
+TEST_F(HowToPlaySceneTest, TheFirstDemonstrationPlaysFromTheFirstFrame) {
+    pushOverPlainScreen<HowToPlayScene>();
+    stepFrames(1); // the frame that enters it, and draws it
+    ASSERT_NE(tutorial(), nullptr);
+    EXPECT_EQ(tutorial()->getCurrentStep(), 1);
+    EXPECT_EQ(tutorial()->getTutorialTimeline()->getStartFrame(), 55);
+    EXPECT_TRUE(tutorial()->getTutorialTimeline()->isPlaying());
+    Node* caption = tutorial()->getLayout()->getChildByName("caption_up");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getOpacity(), 255) << "its caption already shows";
+}
+
+TEST_F(HowToPlaySceneTest, ShowsTheKeysBesideTheGesturesOnlyWhereThereAreKeys) {
+    for (bool keys : {false, true}) {
+        SCOPED_TRACE(keys ? "with keys" : "a phone");
+        engine::Config::getInstance().set(ControlsHint::kKeysSettingKey, keys ? "true" : "false");
+        director()->reset();
+        openTutorial();
+        for (const char* name : HowToPlayScene::kKeysNodes) {
+            Node* node = tutorial()->getLayout()->getChildByName(name);
+            ASSERT_NE(node, nullptr) << name;
+            EXPECT_EQ(node->isVisible(), keys) << name;
+        }
+        // The swipe up's keys show with its caption.
+        EXPECT_EQ(tutorial()->getLayout()->getChildByName("keys_up")->getOpacity(), 255);
+    }
+    engine::Config::getInstance().set(ControlsHint::kKeysSettingKey, "false");
 }
 
 TEST_F(HowToPlaySceneTest, ItsBackButtonAndTheBackKeysPopIt) {

@@ -28,6 +28,8 @@ protected:
         initializeStorePlugin();
         UserProfile::getInstance();
         sent_.messages.clear();
+        // Each test's first menu is the process's first.
+        MainScene::resetOpeningForTests();
     }
 
     MainScene* openMenu() {
@@ -108,6 +110,18 @@ TEST_F(MainSceneTest, BackAndBackspaceEndTheProgramAtOnceOtherKeysDoNothing) {
     }
 }
 
+TEST_F(MainSceneTest, AQuitHandlerIsAskedInsteadOfEndingTheProgram) {
+    int asked = 0;
+    MainScene::quitHandler = [&asked] { ++asked; };
+    MainScene* menu = openSettledMenu();
+    tapButton(menu, "exitbtn");
+    pressKey(KeyCode::BACK);
+    pressKey(KeyCode::BACKSPACE);
+    MainScene::quitHandler = nullptr;
+    EXPECT_EQ(asked, 3);
+    EXPECT_FALSE(director()->isEnded());
+}
+
 TEST_F(MainSceneTest, HidesTheLeaderboardButtonAndLoopsTheEndOfItsOpening) {
     MainScene* menu = openMenu();
     ASSERT_NE(menu->getTimeline(), nullptr);
@@ -121,6 +135,27 @@ TEST_F(MainSceneTest, HidesTheLeaderboardButtonAndLoopsTheEndOfItsOpening) {
         }
         EXPECT_FALSE(menu->getLayout()->getChildByName("titlepageleaderboardbtn")->isVisible());
     }
+}
+
+TEST_F(MainSceneTest, TheOpeningPlaysOnTheFirstMenuOnlyAMenuComeBackToAnswersAtOnce) {
+    MainScene* first = openMenu();
+    ASSERT_NE(first->getTimeline(), nullptr);
+    EXPECT_LT(first->getTimeline()->getCurrentFrame(), 10) << "the opening plays from 0";
+    tapButton(first, "titlepageplaybtn");
+    stepSeconds(0.6);
+    EXPECT_EQ(runningScreen<MainScene>(), first) << "PLAY has not popped up yet";
+
+    // Back from another screen (the level select's back pushes a new menu).
+    stepSeconds(6);
+    director()->pushScene(MainScene::createScene());
+    stepFrames(2);
+    MainScene* again = runningScreen<MainScene>();
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again, first);
+    EXPECT_GE(again->getTimeline()->getCurrentFrame(), MainScene::kLoopStartFrame);
+    tapButton(again, "titlepageplaybtn");
+    stepSeconds(0.6);
+    EXPECT_NE(runningScreen<LevelScene>(), nullptr);
 }
 
 TEST_F(MainSceneTest, AsksForTheUserAgentOnEveryEntry) {

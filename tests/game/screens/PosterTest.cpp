@@ -1,7 +1,9 @@
+#include "engine/assets/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/screens/LaunchTest.h"
 #include "screens/MainScene.h"
 #include "screens/PosterScene.h"
+#include "screens/Splash.h"
 
 class PosterTest : public LaunchTest {
 protected:
@@ -43,4 +45,31 @@ TEST_F(PosterTest, FadesToTheMenuAfterThreeSeconds) {
     stepSeconds(0.5);
     EXPECT_NE(runningScreen<MainScene>(), nullptr);
     EXPECT_EQ(director()->getSceneStackSize(), 1u);
+}
+
+TEST_F(PosterTest, APressOnceItIsShownGoesToTheMenuAtOnceAndOnlyOnce) {
+    PosterScene* poster = startPoster();
+    ASSERT_NE(poster, nullptr);
+    stepSeconds(0.5);
+    EXPECT_TRUE(poster->isSkippable());
+    tap(engine::Vec2(960, 540));
+    stepSeconds(PosterScene::kFadeSeconds + 0.1);
+    EXPECT_NE(runningScreen<MainScene>(), nullptr);
+    pressKey(engine::KeyCode::SPACE);
+    stepSeconds(PosterScene::kSeconds);
+    EXPECT_EQ(countLogged("running scene: MainScene"), 1) << "the timer made no second menu";
+    EXPECT_EQ(director()->getSceneStackSize(), 1u);
+}
+
+TEST_F(PosterTest, APressDuringItsFadeInDoesNotSkipIt) {
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(Splash::kLogoSheet);
+    director()->runWithScene(Splash::createScene());
+    stepSeconds(Splash::kSeconds + 0.1); // the fade from the splash has begun
+    pressKey(engine::KeyCode::SPACE);
+    stepSeconds(Splash::kFadeSeconds);
+    PosterScene* poster = runningScreen<PosterScene>();
+    ASSERT_NE(poster, nullptr);
+    EXPECT_TRUE(poster->isSkippable()) << "shown now";
+    stepSeconds(1);
+    EXPECT_EQ(runningScreen<PosterScene>(), poster);
 }

@@ -1,6 +1,7 @@
 #include "screens/Splash.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/events/InputEvent.h"
 #include "engine/scene/Sprite.h"
 #include "game/screens/LaunchTest.h"
 #include "screens/MainScene.h"
@@ -110,4 +111,63 @@ TEST_F(SplashTest, FromAColdStartThePosterComesAfterThreeSecondsAndTheMenuAfterA
     EXPECT_GE(logoFrameAtHandOver, 30);
     EXPECT_LT(logoFrameAtHandOver, Splash::kLogoFrames - 1);
     EXPECT_EQ(director()->getSceneStackSize(), 1u) << "splash and poster are replaced, not pushed";
+}
+
+TEST_F(SplashTest, APressOnceItsSoundPlaysSkipsToThePosterTheBackKeysDoNot) {
+    struct Case {
+        const char* what;
+        engine::KeyCode key; // NONE: a click
+        bool skips;
+    };
+    const Case cases[] = {
+        {"a click", engine::KeyCode::NONE, true},         {"space", engine::KeyCode::SPACE, true},
+        {"a letter", engine::KeyCode::W, true},           {"back", engine::KeyCode::BACK, false},
+        {"backspace", engine::KeyCode::BACKSPACE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        director()->reset();
+        ASSERT_NE(startSplash(), nullptr);
+        stepSeconds(0.5);
+        if (c.key == engine::KeyCode::NONE)
+            tap(engine::Vec2(960, 540));
+        else
+            pressKey(c.key);
+        stepSeconds(Splash::kFadeSeconds + 0.1);
+        EXPECT_EQ(runningScreen<PosterScene>() != nullptr, c.skips);
+        EXPECT_EQ(runningScreen<Splash>() != nullptr, !c.skips);
+    }
+}
+
+TEST_F(SplashTest, APressFromBeforeItWasOnScreenWithItsSoundDoesNotSkipIt) {
+    // Typed while the game loaded: the first frame dispatches it before the splash enters.
+    director()->runWithScene(Splash::createScene());
+    engine::InputEvent key;
+    key.type = engine::InputEvent::Type::KEY_DOWN;
+    key.key = engine::KeyCode::SPACE;
+    engine::InputEvent touch;
+    touch.type = engine::InputEvent::Type::TOUCH_DOWN;
+    touch.location = engine::Vec2(960, 540);
+    director()->queueInput(key);
+    director()->queueInput(touch);
+    stepFrames(1);
+    Splash* splash = runningScreen<Splash>();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->isSkippable()) << "on screen, its sound started";
+    key.type = engine::InputEvent::Type::KEY_UP;
+    touch.type = engine::InputEvent::Type::TOUCH_UP;
+    director()->queueInput(key);
+    director()->queueInput(touch);
+    stepSeconds(1);
+    EXPECT_EQ(runningScreen<Splash>(), splash);
+}
+
+TEST_F(SplashTest, APressAndItsOwnTimerTogetherMakeOnePoster) {
+    startSplash();
+    stepSeconds(Splash::kSeconds - 0.05);
+    pressKey(engine::KeyCode::SPACE); // the timer fires during the fade this starts
+    stepSeconds(1);
+    EXPECT_NE(runningScreen<PosterScene>(), nullptr);
+    EXPECT_EQ(countLogged("running scene: PosterScene"), 1);
+    EXPECT_EQ(director()->getSceneStackSize(), 1u);
 }

@@ -1,0 +1,81 @@
+// The real program in a real window (an X server of the test's own, Xvfb), played with real X
+// input from xdotool as a PC player plays it: Escape in a run and a click on Leave run, the main
+// menu's quit question, the bus-stop map's back button. Skipped where Xvfb or xdotool is
+// missing (scripts/deps installs both).
+#include "ProgramFolderTest.h"
+#include "XWindowSession.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// The window's size; the design's 1920 x 1080 points fill it.
+constexpr int kWindowWidth = 1280, kWindowHeight = 720;
+
+class WindowedControlsTest : public ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        std::string why;
+        if (!XWindowSession::available(why))
+            GTEST_SKIP() << why;
+        session_ = std::make_unique<XWindowSession>(file(""));
+        ASSERT_TRUE(session_->startDisplay());
+    }
+
+    bool launch(const std::string& options) {
+        return session_->launch(dataDir(), "--size " + std::to_string(kWindowWidth) + "x" +
+                                               std::to_string(kWindowHeight) + " " + options);
+    }
+
+    // A left click on design point (x, y), y going up from the bottom.
+    void click(float x, float y) {
+        session_->click(static_cast<int>(x * kWindowWidth / 1920),
+                        static_cast<int>((1080 - y) * kWindowHeight / 1080));
+    }
+    // Clicks until the program has printed text `times` times: a screen's buttons answer once
+    // its entrance is over, which a loaded machine makes later.
+    bool clickUntil(float x, float y, const std::string& text, int times = 1) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            click(x, y);
+            if (session_->waitFor(text, times, 1))
+                return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<XWindowSession> session_;
+};
+
+TEST_F(WindowedControlsTest, EscapeInARunAndAClickOnLeaveRun) {
+    ASSERT_TRUE(launch("--start run:0:0")) << session_->output();
+    ASSERT_TRUE(session_->waitFor("running scene: GamePlay")) << session_->output();
+    session_->key("Escape");
+    ASSERT_TRUE(session_->waitFor("desktop: paused", 1, 10)) << session_->output();
+    EXPECT_TRUE(clickUntil(1195, 490, "desktop: left the run")) << session_->output();
+    EXPECT_TRUE(session_->waitFor("running scene: LevelScene")) << session_->output();
+}
+
+TEST_F(WindowedControlsTest, TheMenuAsksBeforeQuittingByMouseAndKey) {
+    ASSERT_TRUE(launch("--start menu")) << session_->output();
+    ASSERT_TRUE(session_->waitFor("running scene: MainScene")) << session_->output();
+    ASSERT_TRUE(clickUntil(1830, 1000, "desktop: asking before quitting")) // the red close button
+        << session_->output();
+    ASSERT_TRUE(clickUntil(1195, 490, "desktop: quit cancelled")) << session_->output(); // No
+    session_->key("Escape");
+    ASSERT_TRUE(session_->waitFor("desktop: asking before quitting", 2, 10)) << session_->output();
+    EXPECT_TRUE(clickUntil(725, 490, "desktop: quit confirmed")) << session_->output(); // Yes
+    EXPECT_EQ(session_->finish(), 0) << session_->output();
+}
+
+TEST_F(WindowedControlsTest, TheMapsBackButtonByMouse) {
+    ASSERT_TRUE(launch("--start map:0")) << session_->output();
+    ASSERT_TRUE(session_->waitFor("running scene: BustopSelect")) << session_->output();
+    EXPECT_TRUE(clickUntil(80, 1005, "running scene: LevelScene")) << session_->output();
+    EXPECT_EQ(session_->output().find("BUSTOP PRESSED"), std::string::npos) << session_->output();
+}
+
+} // namespace
