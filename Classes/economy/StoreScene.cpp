@@ -189,6 +189,10 @@ void StoreScene::refreshArrows() {
     if (nextArrow_) {
         nextArrow_->setVisible(page < last);
     }
+    if (page != shownPage_) {
+        shownPage_ = page;
+        engine::Log::write(engine::LogLevel::INFO, "main", "store: page %d", page);
+    }
 }
 
 void StoreScene::turnPage(int step) {
@@ -256,6 +260,7 @@ void StoreScene::buy(const char* itemId) {
     StoreEngine* engine = StoreEngine::getInstance();
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     if (engine->buyItem(itemId)) {
+        engine::Log::write(engine::LogLevel::INFO, "main", "store: bought %s", itemId);
         audio->playEffect(kPurchaseSound);
         countCoinLabel(engine->getItem(VantuRiderAssets::kCoins));
         refreshGoods();

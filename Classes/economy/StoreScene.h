@@ -120,6 +120,8 @@ private:
     std::vector<Good> goods_;
     // The figure the coin label shows, and the count running towards the balance.
     int shownCoins_ = 0;
+    // The page last said in the log (-1: none yet).
+    int shownPage_ = -1;
     int countFrom_ = 0, countTo_ = 0;
     float countElapsed_ = 0;
     // Set by the first close: a second back press in the same frame must not pop the screen

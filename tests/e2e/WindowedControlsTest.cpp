@@ -1,12 +1,17 @@
 // The real program in a real window (an X server of the test's own, Xvfb), played with real X
 // input from xdotool as a PC player plays it: Escape in a run and a click on Leave run, the main
-// menu's quit question, the bus-stop map's back button. Skipped where Xvfb or xdotool is
+// menu's quit question, the bus-stop map's back button, the store's page arrows and a refused
+// and a successful purchase. Skipped where Xvfb or xdotool is
 // missing (scripts/deps installs both).
 #include "ProgramFolderTest.h"
 #include "XWindowSession.h"
+#include "economy/VantuRiderAssets.h"
+#include "engine/base/AutoreleasePool.h"
+#include "goods/Store.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -76,6 +81,44 @@ TEST_F(WindowedControlsTest, TheMapsBackButtonByMouse) {
     ASSERT_TRUE(session_->waitFor("running scene: BustopSelect")) << session_->output();
     EXPECT_TRUE(clickUntil(80, 1005, "running scene: LevelScene")) << session_->output();
     EXPECT_EQ(session_->output().find("BUSTOP PRESSED"), std::string::npos) << session_->output();
+}
+
+TEST_F(WindowedControlsTest, TheStoresArrowsAndBuyButtonByMouse) {
+    // The price of the grenade, before the first launch; the gun costs more.
+    {
+        std::filesystem::create_directories(dataDir());
+        goods::Store gift(dataDir() + "/economy.sqlite");
+        ASSERT_TRUE(gift.initialize(ProgramRun::kEconomySecret, VantuRiderAssets::create(), {}));
+        goods::Error error;
+        ASSERT_TRUE(gift.give(VantuRiderAssets::kCoins, VantuRiderAssets::kGrenadePrice, error));
+    }
+    ASSERT_TRUE(launch("--start menu")) << session_->output();
+    ASSERT_TRUE(session_->waitFor("running scene: MainScene")) << session_->output();
+    ASSERT_TRUE(clickUntil(960, 278, "running scene: StoreScene")) << session_->output();
+    // The store opens on the grenade; the next page is the gun's, which the coins cannot buy.
+    // Its arrow and BUY pop in with the store's entrance: clicks are repeated until answered.
+    ASSERT_TRUE(clickUntil(1565, 470, "store: page 2")) << session_->output();
+    ASSERT_TRUE(clickUntil(1224, 265, "buy refused")) << session_->output();
+    ASSERT_TRUE(clickUntil(355, 470, "store: page 1")) << session_->output();
+    // The page slides into place before its BUY answers.
+    ASSERT_TRUE(clickUntil(1224, 265, "store: bought grenade")) << session_->output();
+    // Back to the menu, and quit from there.
+    session_->key("Escape");
+    ASSERT_TRUE(session_->waitFor("running scene: MainScene", 2)) << session_->output();
+    session_->key("Escape");
+    ASSERT_TRUE(session_->waitFor("desktop: asking before quitting")) << session_->output();
+    EXPECT_TRUE(clickUntil(725, 490, "desktop: quit confirmed")) << session_->output();
+    EXPECT_EQ(session_->finish(), 0) << session_->output();
+    EXPECT_EQ(session_->output().find("buy refused more"), std::string::npos) << "one refusal";
+
+    goods::Store store(dataDir() + "/economy.sqlite");
+    ASSERT_TRUE(store.initialize(ProgramRun::kEconomySecret, VantuRiderAssets::create(), {}));
+    goods::Error error;
+    EXPECT_EQ(store.getBalance(VantuRiderAssets::kGrenade, error), 1);
+    EXPECT_EQ(store.getBalance(VantuRiderAssets::kGun, error), 0);
+    EXPECT_EQ(store.getBalance(VantuRiderAssets::kCoins, error), 0);
+    // The catalogue read back from the kit is autoreleased: no frame drains it here.
+    engine::AutoreleasePool::current().drain();
 }
 
 } // namespace
