@@ -112,8 +112,14 @@ bool XWindowSession::startDisplay(int width, int height) {
 
 bool XWindowSession::launch(const std::string& dataDir, const std::string& options,
                             double seconds) {
+    // In the sanitizer build the window's GL driver and D-Bus leave allocations behind at exit,
+    // in libraries unloaded by then (LeakSanitizer cannot name them to suppress): leaks are
+    // checked in the headless runs, which draw through the engine's own renderer alone.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string sanitizer =
+        std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
     const std::string command =
-        std::string("export DISPLAY='") + display_ +
+        "export ASAN_OPTIONS='" + sanitizer + "' DISPLAY='" + display_ +
         "' SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy VANTU_ECONOMY_SECRET='" +
         ProgramRun::kEconomySecret + "' VANTU_TABREL_BASEURL='" + ProgramRun::kProfileServer +
         "'; exec '" + VV_BINARY_DIR + "/vantu-viror' --data-dir '" + dataDir +
