@@ -97,7 +97,7 @@ void BM_LabelNewNumberEveryFrame(benchmark::State& state) {
         text.assign(buffer);
         label->setString(text);
         queue.clear();
-        label->visit(queue, AffineTransform::IDENTITY, 0);
+        label->visit(queue, AffineTransform::kIdentity, 0);
         benchmark::DoNotOptimize(queue.size());
     });
     label->release();

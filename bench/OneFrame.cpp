@@ -16,16 +16,16 @@
 
 namespace {
 
-constexpr int DEFAULT_SPRITES = 1000;
-constexpr int MAX_SPRITES = 1000000;
-constexpr int WARM_UP_FRAMES = 3;
+constexpr int kDefaultSprites = 1000;
+constexpr int kMaxSprites = 1000000;
+constexpr int kWarmUpFrames = 3;
 
 [[gnu::noinline]] void drawMeasuredFrame(const std::function<void()>& drawFrame) {
     drawFrame();
 }
 
 int run(const std::function<void()>& drawFrame) {
-    for (int i = 0; i < WARM_UP_FRAMES; ++i) {
+    for (int i = 0; i < kWarmUpFrames; ++i) {
         drawFrame();
     }
     drawMeasuredFrame(drawFrame);
@@ -37,16 +37,16 @@ int run(const std::function<void()>& drawFrame) {
 int main(int argc, char** argv) {
     const char* mode = argc >= 2 ? argv[1] : "";
     const bool geometry = std::strcmp(mode, "raw-geometry") == 0;
-    int sprites = DEFAULT_SPRITES;
+    int sprites = kDefaultSprites;
     if (argc == 3) {
         char* end = nullptr;
         long count = std::strtol(argv[2], &end, 10);
-        sprites = *end == '\0' && count >= 0 && count <= MAX_SPRITES ? static_cast<int>(count) : -1;
+        sprites = *end == '\0' && count >= 0 && count <= kMaxSprites ? static_cast<int>(count) : -1;
     }
     if ((std::strcmp(mode, "ours") != 0 && std::strcmp(mode, "raw") != 0 && !geometry) ||
         argc > 3 || sprites < 0) {
         std::fprintf(stderr, "usage: OneFrame ours|raw|raw-geometry [SPRITES, 0 to %d]\n",
-                     MAX_SPRITES);
+                     kMaxSprites);
         return 2;
     }
     std::string whyNot;

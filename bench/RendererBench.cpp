@@ -16,23 +16,23 @@ using namespace engine;
 
 namespace {
 
-constexpr int QUADS = 1000;
-constexpr int SIDE = 64;
+constexpr int kQuads = 1000;
+constexpr int kSide = 64;
 
 // A soft-edged disc: transparent corners exercise blending as real sprites do.
 Image spriteImage() {
     std::vector<uint8_t> rgba;
-    for (int y = 0; y < SIDE; ++y) {
-        for (int x = 0; x < SIDE; ++x) {
-            float dx = x - SIDE / 2.0f + 0.5f;
-            float dy = y - SIDE / 2.0f + 0.5f;
-            float edge = SIDE / 2.0f - std::sqrt(dx * dx + dy * dy);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            float dx = x - kSide / 2.0f + 0.5f;
+            float dy = y - kSide / 2.0f + 0.5f;
+            float edge = kSide / 2.0f - std::sqrt(dx * dx + dy * dy);
             auto alpha = static_cast<uint8_t>(std::clamp(edge * 64.0f, 0.0f, 255.0f));
             rgba.insert(rgba.end(), {uint8_t(x * 4), uint8_t(y * 4), 160, alpha});
         }
     }
     Image image;
-    image.assign(SIDE, SIDE, std::move(rgba));
+    image.assign(kSide, kSide, std::move(rgba));
     return image;
 }
 
@@ -44,11 +44,11 @@ std::vector<Quad> scatteredQuads(Texture2D* texture) {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
     };
-    for (int i = 0; i < QUADS; ++i) {
+    for (int i = 0; i < kQuads; ++i) {
         Vec2 centre{next() * 1920, next() * 1080};
         float radians = next() * 2 * std::numbers::pi_v<float>;
-        float c = std::cos(radians) * SIDE / 2;
-        float s = std::sin(radians) * SIDE / 2;
+        float c = std::cos(radians) * kSide / 2;
+        float s = std::sin(radians) * kSide / 2;
         const Vec2 local[4] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
         const float us[4] = {0, 1, 0, 1};
         const float vs[4] = {1, 1, 0, 0};
@@ -75,7 +75,7 @@ void drawRotatedSprites(benchmark::State& state, bool copyPath) {
     renderer->setPreferCopyPath(copyPath);
     Image image = spriteImage();
     RefPtr<Texture2D> texture =
-        Texture2D::create(renderer.get(), renderer->createTexture(image), SIDE, SIDE);
+        Texture2D::create(renderer.get(), renderer->createTexture(image), kSide, kSide);
     AutoreleasePool::current().drain();
     const std::vector<Quad> quads = scatteredQuads(texture.get());
     const Color4B clear{30, 60, 90, 255};
@@ -85,10 +85,10 @@ void drawRotatedSprites(benchmark::State& state, bool copyPath) {
         renderer->drawQuads(quads.data(), quads.size());
         renderer->endFrame();
     }
-    if (renderer->copiedQuads() != (copyPath ? QUADS : 0)) {
+    if (renderer->copiedQuads() != (copyPath ? kQuads : 0)) {
         state.SkipWithError("the quads did not take the path this case measures");
     }
-    state.counters["quads/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * QUADS,
+    state.counters["quads/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kQuads,
                                                    benchmark::Counter::kIsRate);
     state.counters["draw calls"] = static_cast<double>(renderer->stats().drawCalls);
     texture.reset();

@@ -21,7 +21,7 @@ using bench::SpriteState;
 
 namespace {
 
-constexpr int WARM_UP_FRAMES = 3;
+constexpr int kWarmUpFrames = 3;
 
 bool loadTexture(sf::Texture& texture, const std::vector<uint8_t>& rgba, int width, int height) {
     sf::Image image;
@@ -41,14 +41,14 @@ public:
 
     bool load() {
         if (!loadTexture(background_,
-                         SpriteArt::background(SpriteField::WIDTH, SpriteField::HEIGHT),
-                         SpriteField::WIDTH, SpriteField::HEIGHT) ||
-            !loadTexture(picture_, SpriteArt::sprite(SpriteField::SIDE), SpriteField::SIDE,
-                         SpriteField::SIDE)) {
+                         SpriteArt::background(SpriteField::kWidth, SpriteField::kHeight),
+                         SpriteField::kWidth, SpriteField::kHeight) ||
+            !loadTexture(picture_, SpriteArt::sprite(SpriteField::kSide), SpriteField::kSide,
+                         SpriteField::kSide)) {
             return false;
         }
         backgroundSprite_.setTexture(background_);
-        const float half = SpriteField::SIDE / 2.0f;
+        const float half = SpriteField::kSide / 2.0f;
         for (const SpriteState& s : field_.sprites()) {
             sf::Sprite sprite(picture_);
             sprite.setOrigin(half, half);
@@ -83,7 +83,7 @@ private:
 };
 
 template <typename Frame> void measureFrames(benchmark::State& state, Frame frame) {
-    for (int i = 0; i < WARM_UP_FRAMES; ++i) {
+    for (int i = 0; i < kWarmUpFrames; ++i) {
         frame();
     }
     for (auto _ : state) {
@@ -110,7 +110,7 @@ void sfmlRenderTexture(benchmark::State& state) {
         return;
     }
     auto target = std::make_unique<sf::RenderTexture>();
-    if (!target->create(SpriteField::WIDTH, SpriteField::HEIGHT)) {
+    if (!target->create(SpriteField::kWidth, SpriteField::kHeight)) {
         state.SkipWithError("SFML cannot make a 1920x1080 render texture");
         return;
     }
@@ -130,7 +130,7 @@ void sfmlWindow(benchmark::State& state) {
     if (!haveDisplay(state)) {
         return;
     }
-    sf::RenderWindow window(sf::VideoMode(SpriteField::WIDTH, SpriteField::HEIGHT),
+    sf::RenderWindow window(sf::VideoMode(SpriteField::kWidth, SpriteField::kHeight),
                             "sprite throughput", sf::Style::None);
     window.setVerticalSyncEnabled(false);
     SfmlScene scene(static_cast<int>(state.range(0)));

@@ -64,11 +64,11 @@ const bool sdlCounting = false; // SDL before 2.24 cannot hand back its own allo
 
 namespace {
 
-constexpr int WARM_UP_FRAMES = 3;
+constexpr int kWarmUpFrames = 3;
 
 // Runs drawFrame as the measured frame once warm, and reports allocations per frame.
 template <typename DrawFrame> void measureFrames(benchmark::State& state, DrawFrame drawFrame) {
-    for (int i = 0; i < WARM_UP_FRAMES; ++i) {
+    for (int i = 0; i < kWarmUpFrames; ++i) {
         drawFrame();
     }
     long newBefore = allocation_counter::newCalls();

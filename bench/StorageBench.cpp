@@ -22,7 +22,7 @@
 
 namespace {
 
-const int SAMPLES = 10000;
+const int kSamples = 10000;
 
 // The game's catalogue as far as the bench needs it.
 class BenchAssets : public goods::StoreAssets {
@@ -52,8 +52,8 @@ struct Figures {
 // Times each call; between bursts of burstLength calls it sleeps pauseMs (0: back to back).
 Figures measure(const std::function<bool()>& call, int burstLength, int pauseMs) {
     std::vector<double> times;
-    times.reserve(SAMPLES);
-    for (int i = 0; i < SAMPLES; ++i) {
+    times.reserve(kSamples);
+    for (int i = 0; i < kSamples; ++i) {
         if (pauseMs > 0 && i > 0 && i % burstLength == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
         }
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
         }
         folder = pattern;
     }
-    std::printf("%d samples per case, files in %s, times in ms\n\n", SAMPLES, folder.c_str());
+    std::printf("%d samples per case, files in %s, times in ms\n\n", kSamples, folder.c_str());
     std::printf("| %-54s | %8s | %8s | %8s | %11s |\n", "case", "median", "p99", "worst",
                 "checkpoints");
     std::printf("|%s|%s|%s|%s|%s|\n", std::string(56, '-').c_str(), std::string(10, '-').c_str(),
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     };
     // Back to back no checkpoint can run (the writer is never quiet); in bursts of 500 with
     // 300 ms pauses they run in the pauses, as they would between a game's writes.
-    const Pace paces[] = {{"back to back", SAMPLES, 0}, {"bursts of 500, 300 ms apart", 500, 300}};
+    const Pace paces[] = {{"back to back", kSamples, 0}, {"bursts of 500, 300 ms apart", 500, 300}};
     for (const Pace& pace : paces) {
         std::string file = folder + "/settings-" + std::to_string(pace.burst) + ".sqlite";
         engine::StoredSettings settings(file);
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
         store.initialize("a secret of the bench, 38 characters..", assets, {});
         assets->release();
         goods::Error error;
-        store.give("coins", SAMPLES * 1500, error);
+        store.give("coins", kSamples * 1500, error);
         Figures figures =
             measure([&] { return store.buy("super_speed", error); }, pace.burst, pace.pauseMs);
         std::string name = std::string("purchase, ") + pace.label;
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
         goods::Error error;
         store.give("coins", 12345, error);
         Figures figures =
-            measure([&] { return store.getBalance("coins", error) == 12345; }, SAMPLES, 0);
+            measure([&] { return store.getBalance("coins", error) == 12345; }, kSamples, 0);
         print("balance read (the HUD's), back to back", figures, 0);
     }
     for (const Pace& pace : paces) {

@@ -9,8 +9,8 @@ BlockObstacle::BlockObstacle() : BaseObstacle("obstacle 1.png") {
     setAnchorPoint(Vec2(0.5f, 0.45f));
     lowerBarricade_ = Sprite::create("block_lower.png");
     if (lowerBarricade_) {
-        lowerBarricade_->setAnchorPoint(Vec2::ZERO);
-        lowerBarricade_->setPosition(Vec2::ZERO);
+        lowerBarricade_->setAnchorPoint(Vec2::kZero);
+        lowerBarricade_->setPosition(Vec2::kZero);
         addChild(lowerBarricade_);
     }
 }

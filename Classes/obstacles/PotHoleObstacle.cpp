@@ -14,5 +14,5 @@ Rect PotHoleObstacle::updateGroundCollisionArea() {
 }
 
 Rect PotHoleObstacle::updateAirCollisionArea() {
-    return Rect::ZERO;
+    return Rect::kZero;
 }

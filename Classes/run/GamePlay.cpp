@@ -382,7 +382,7 @@ void GamePlay::onKeyPressed(KeyCode key, Event*) {
         xtSwipeGesture(DOWN, 0, 0);
         break;
     case KeyCode::SPACE:
-        xtTapGesture(rider_ ? rider_->getPosition() : Vec2::ZERO);
+        xtTapGesture(rider_ ? rider_->getPosition() : Vec2::kZero);
         break;
     default:
         break;

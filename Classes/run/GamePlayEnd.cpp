@@ -203,7 +203,7 @@ void GamePlay::showResultOverlay(const RunResult& result) {
     if (!dimOverlay_) {
         dimOverlay_ = Sprite::create("whitebh.jpg");
         if (dimOverlay_) {
-            dimOverlay_->setColor(Color3B::BLACK);
+            dimOverlay_->setColor(Color3B::kBlack);
             dimOverlay_->setAnchorPoint(Vec2(0, 0));
             const Size size = dimOverlay_->getContentSize();
             if (size.width > 0 && size.height > 0)

@@ -14,7 +14,7 @@ Projectile* Projectile::createProjectile(const engine::Vec2& position, int kind)
 
 bool Projectile::initProjectile(const engine::Vec2& position, int kind) {
     kind_ = kind;
-    if (kind == KIND_GRENADE) {
+    if (kind == kKindGrenade) {
         // A missing picture leaves the grenade empty (the cache logs it); it still flies.
         setTexture(engine::Director::getInstance()->getTextureCache()->addImage("grenade.png"));
         setScale(0.6f);

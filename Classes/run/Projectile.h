@@ -8,7 +8,7 @@
 class Projectile : public engine::Sprite {
 public:
     // The only kind there is.
-    static constexpr int KIND_GRENADE = 1;
+    static constexpr int kKindGrenade = 1;
 
     // Autoreleased; null when initProjectile fails.
     static Projectile* createProjectile(const engine::Vec2& position, int kind);

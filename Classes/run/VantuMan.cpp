@@ -414,7 +414,7 @@ void VantuMan::PlaythrowAnimation() {
 }
 
 void VantuMan::throwGrenade() {
-    Projectile* grenade = Projectile::createProjectile(Vec2::ZERO, Projectile::KIND_GRENADE);
+    Projectile* grenade = Projectile::createProjectile(Vec2::kZero, Projectile::kKindGrenade);
     if (!grenade)
         return;
     const Size& size = getContentSize();

@@ -32,13 +32,13 @@ EngineScene::EngineScene(std::unique_ptr<engine::SdlRenderer> renderer, int coun
 
     engine::Scene* scene = engine::Scene::create();
     engine::Sprite* background = engine::Sprite::createWithTexture(
-        makeTexture(*renderer_, SpriteArt::background(SpriteField::WIDTH, SpriteField::HEIGHT),
-                    SpriteField::WIDTH, SpriteField::HEIGHT));
-    background->setPosition(SpriteField::WIDTH / 2.0f, SpriteField::HEIGHT / 2.0f);
+        makeTexture(*renderer_, SpriteArt::background(SpriteField::kWidth, SpriteField::kHeight),
+                    SpriteField::kWidth, SpriteField::kHeight));
+    background->setPosition(SpriteField::kWidth / 2.0f, SpriteField::kHeight / 2.0f);
     scene->addChild(background);
 
-    engine::Texture2D* picture = makeTexture(*renderer_, SpriteArt::sprite(SpriteField::SIDE),
-                                             SpriteField::SIDE, SpriteField::SIDE);
+    engine::Texture2D* picture = makeTexture(*renderer_, SpriteArt::sprite(SpriteField::kSide),
+                                             SpriteField::kSide, SpriteField::kSide);
     for (const SpriteState& s : field_.sprites()) {
         engine::Sprite* sprite = engine::Sprite::createWithTexture(picture);
         sprite->setScale(s.scale);
@@ -71,7 +71,7 @@ void EngineScene::followField() {
     const std::vector<SpriteState>& states = field_.sprites();
     for (size_t i = 0; i < states.size(); ++i) {
         // The engine's y points up.
-        sprites_[i]->setPosition(states[i].x, SpriteField::HEIGHT - states[i].y);
+        sprites_[i]->setPosition(states[i].x, SpriteField::kHeight - states[i].y);
         sprites_[i]->setRotation(states[i].degrees);
     }
 }

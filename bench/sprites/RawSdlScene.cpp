@@ -35,10 +35,10 @@ RawSdlScene::RawSdlScene(SDL_Renderer* renderer, int count, Method method)
     }
     window_ = SDL_RenderGetWindow(renderer_) != nullptr;
     background_ =
-        makeTexture(renderer_, SpriteArt::background(SpriteField::WIDTH, SpriteField::HEIGHT),
-                    SpriteField::WIDTH, SpriteField::HEIGHT, software);
-    sprite_ = makeTexture(renderer_, SpriteArt::sprite(SpriteField::SIDE), SpriteField::SIDE,
-                          SpriteField::SIDE, software);
+        makeTexture(renderer_, SpriteArt::background(SpriteField::kWidth, SpriteField::kHeight),
+                    SpriteField::kWidth, SpriteField::kHeight, software);
+    sprite_ = makeTexture(renderer_, SpriteArt::sprite(SpriteField::kSide), SpriteField::kSide,
+                          SpriteField::kSide, software);
     vertices_.reserve(static_cast<size_t>(count) * 4);
     indices_.reserve(static_cast<size_t>(count) * 6);
 }
@@ -76,7 +76,7 @@ void RawSdlScene::drawCurrent() {
 }
 
 void RawSdlScene::drawWithCopies() {
-    const float side = SpriteField::SIDE;
+    const float side = SpriteField::kSide;
     for (const SpriteState& s : field_.sprites()) {
         float size = side * s.scale;
         SDL_FRect destination{s.x - size / 2, s.y - size / 2, size, size};
@@ -89,7 +89,7 @@ void RawSdlScene::drawWithCopies() {
 void RawSdlScene::drawWithGeometry() {
     vertices_.clear();
     indices_.clear();
-    const float half = SpriteField::SIDE / 2.0f;
+    const float half = SpriteField::kSide / 2.0f;
     // Corners top-left, top-right, bottom-left, bottom-right in screen pixels (y down).
     const float xs[4] = {-1, 1, -1, 1};
     const float ys[4] = {-1, -1, 1, 1};

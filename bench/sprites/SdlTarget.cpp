@@ -48,7 +48,7 @@ std::unique_ptr<SdlTarget> SdlTarget::open(Kind kind, std::string& whyNot) {
     }
     SDL_Window* window =
         SDL_CreateWindow("sprite throughput", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         SpriteField::WIDTH, SpriteField::HEIGHT, 0);
+                         SpriteField::kWidth, SpriteField::kHeight, 0);
     if (!window) {
         whyNot = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -70,7 +70,7 @@ SDL_Renderer* SdlTarget::createRawRenderer(std::string& whyNot) {
         // The layout of the engine's offscreen surface: SDL's blitters differ a lot between
         // layouts, and both sides must draw onto the same target.
         if (!surface_) {
-            surface_ = SDL_CreateRGBSurfaceWithFormat(0, SpriteField::WIDTH, SpriteField::HEIGHT,
+            surface_ = SDL_CreateRGBSurfaceWithFormat(0, SpriteField::kWidth, SpriteField::kHeight,
                                                       32, SDL_PIXELFORMAT_ARGB8888);
         }
         SDL_Renderer* renderer = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
@@ -94,7 +94,7 @@ SDL_Renderer* SdlTarget::createRawRenderer(std::string& whyNot) {
 std::unique_ptr<engine::SdlRenderer> SdlTarget::createEngineRenderer(std::string& whyNot) {
     std::unique_ptr<engine::SdlRenderer> renderer =
         kind_ == Kind::SOFTWARE
-            ? engine::SdlRenderer::createOffscreen(SpriteField::WIDTH, SpriteField::HEIGHT)
+            ? engine::SdlRenderer::createOffscreen(SpriteField::kWidth, SpriteField::kHeight)
             : engine::SdlRenderer::createForWindow(window_);
     if (renderer && renderer->isSoftware() != (kind_ == Kind::SOFTWARE)) {
         renderer.reset();

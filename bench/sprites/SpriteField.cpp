@@ -31,8 +31,8 @@ SpriteField::SpriteField(int count, uint32_t seed) {
     Uniform uniform(seed);
     sprites_.resize(static_cast<size_t>(count));
     for (SpriteState& s : sprites_) {
-        s.x = uniform.next(0, WIDTH);
-        s.y = uniform.next(0, HEIGHT);
+        s.x = uniform.next(0, kWidth);
+        s.y = uniform.next(0, kHeight);
         s.degrees = uniform.next(0, 360);
         s.scale = uniform.next(0.5f, 1.5f);
         s.alpha = static_cast<uint8_t>(uniform.next(96, 224));
@@ -44,8 +44,8 @@ SpriteField::SpriteField(int count, uint32_t seed) {
 
 void SpriteField::step() {
     for (SpriteState& s : sprites_) {
-        s.x = wrapped(s.x + s.dx, WIDTH);
-        s.y = wrapped(s.y + s.dy, HEIGHT);
+        s.x = wrapped(s.x + s.dx, kWidth);
+        s.y = wrapped(s.y + s.dy, kHeight);
         s.degrees = wrapped(s.degrees + s.spin, 360);
     }
 }

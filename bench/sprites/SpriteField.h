@@ -23,9 +23,9 @@ struct SpriteState {
 
 class SpriteField {
 public:
-    static constexpr int WIDTH = 1920;
-    static constexpr int HEIGHT = 1080;
-    static constexpr int SIDE = 64; // the sprite picture, pixels
+    static constexpr int kWidth = 1920;
+    static constexpr int kHeight = 1080;
+    static constexpr int kSide = 64; // the sprite picture, pixels
 
     explicit SpriteField(int count, uint32_t seed = 2024);
 

@@ -14,12 +14,12 @@ namespace goods {
 
 namespace {
 
-const char* const TAG = "economy";
-const char* const FILE_NAME = "economy.sqlite";
+const char* const kTag = "economy";
+const char* const kFileName = "economy.sqlite";
 
-const char* const SELECT_SQL = "SELECT balance, tag FROM balances WHERE item_id = ?1";
-const char* const SELECT_ALL_SQL = "SELECT item_id, balance, tag FROM balances";
-const char* const REPLACE_SQL = "INSERT OR REPLACE INTO balances (item_id, balance, tag) "
+const char* const kSelectSql = "SELECT balance, tag FROM balances WHERE item_id = ?1";
+const char* const kSelectAllSql = "SELECT item_id, balance, tag FROM balances";
+const char* const kReplaceSql = "INSERT OR REPLACE INTO balances (item_id, balance, tag) "
                                 "VALUES (?1, ?2, ?3)";
 
 const engine::SqliteSchema& schema() {
@@ -31,11 +31,11 @@ const engine::SqliteSchema& schema() {
     return shape;
 }
 
-const int64_t MAX_BALANCE = std::numeric_limits<int>::max();
+const int64_t kMaxBalance = std::numeric_limits<int>::max();
 
 } // namespace
 
-#define ECONOMY_ERROR(...) ::engine::Log::write(::engine::LogLevel::ERROR, TAG, __VA_ARGS__)
+#define ECONOMY_ERROR(...) ::engine::Log::write(::engine::LogLevel::ERROR, kTag, __VA_ARGS__)
 
 Store* Store::getInstance() {
     // Never destroyed, as every process-wide object (docs/architecture.md); its file is closed at
@@ -48,7 +48,7 @@ Store* Store::getInstance() {
     return instance;
 }
 
-Store::Store(std::string path) : SqliteStore(std::move(path), FILE_NAME, schema()) {}
+Store::Store(std::string path) : SqliteStore(std::move(path), kFileName, schema()) {}
 
 Store::~Store() = default;
 
@@ -149,7 +149,7 @@ bool Store::initialize(const std::string& secret, StoreAssets* assets,
     keyFits_ = true;
     givenReason_.clear();
     for (const auto& [name, value] : options) {
-        engine::Log::write(engine::LogLevel::WARN, TAG, "unknown store option \"%s\" ignored",
+        engine::Log::write(engine::LogLevel::WARN, kTag, "unknown store option \"%s\" ignored",
                            name.c_str());
     }
     std::unordered_map<std::string, Item> items;
@@ -192,7 +192,7 @@ bool Store::isInitialised() {
 
 Store::SecretCheck Store::countVerified(const BalanceSigner& signer) {
     SecretCheck found;
-    engine::SqliteStatement select = database().statement(SELECT_ALL_SQL);
+    engine::SqliteStatement select = database().statement(kSelectAllSql);
     int rc = select.isValid() ? select.step() : database_.errorCode();
     for (; rc == SQLITE_ROW; rc = select.step()) {
         ++found.stored;
@@ -313,7 +313,7 @@ Store::Balance Store::readBalance(const std::string& itemId, Error& error) {
     int64_t value = 0;
     bool genuine = false;
     {
-        engine::SqliteStatement select = database().statement(SELECT_SQL);
+        engine::SqliteStatement select = database().statement(kSelectSql);
         rc = select.isValid() ? select.bind(1, itemId).step() : database_.errorCode();
         if (rc == SQLITE_DONE) {
             return {0, true}; // never written: every balance starts at 0
@@ -346,7 +346,7 @@ bool Store::writeBalance(const std::string& itemId, int64_t value, Error& error)
     BalanceSigner::Tag tag = signer_.sign(itemId, value);
     int rc = SQLITE_OK;
     {
-        engine::SqliteStatement replace = database().statement(REPLACE_SQL);
+        engine::SqliteStatement replace = database().statement(kReplaceSql);
         rc = replace.isValid()
                  ? replace.bind(1, itemId).bind(2, value).bindBlob(3, tag.data(), tag.size()).step()
                  : database_.errorCode();
@@ -406,9 +406,9 @@ bool Store::change(const std::string& itemId, int64_t delta, Error& error) {
                                              std::to_string(-delta));
         return false;
     }
-    if (next > MAX_BALANCE) {
+    if (next > kMaxBalance) {
         error.set(ErrorCode::INVALID_AMOUNT,
-                  "the balance of \"" + itemId + "\" would pass " + std::to_string(MAX_BALANCE));
+                  "the balance of \"" + itemId + "\" would pass " + std::to_string(kMaxBalance));
         return false;
     }
     return writeBalance(itemId, next, error);
@@ -470,9 +470,9 @@ bool Store::payFor(const std::string& itemId, const std::string& currency, int64
                                              std::to_string(money.value));
         return false;
     }
-    if (units.value + 1 > MAX_BALANCE) {
+    if (units.value + 1 > kMaxBalance) {
         error.set(ErrorCode::INVALID_AMOUNT,
-                  "the balance of \"" + itemId + "\" would pass " + std::to_string(MAX_BALANCE));
+                  "the balance of \"" + itemId + "\" would pass " + std::to_string(kMaxBalance));
         return false;
     }
     return writeBalance(currency, money.value - price, error) &&

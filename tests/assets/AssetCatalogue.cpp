@@ -12,7 +12,7 @@ using Loaded = AssetCatalogue::SheetsLoaded;
 
 namespace {
 
-const std::string DIGITS = "0123456789";
+const std::string kDigits = "0123456789";
 
 // Each name once, in the order of its first appearance.
 std::vector<std::string> uniqueNames(std::span<const char* const> names) {
@@ -201,18 +201,18 @@ std::vector<AssetCatalogue::LabelTexts> buildLabelTexts() {
         {"InfoNode.csb",
          {"notification_panel", "notify_text"},
          {"LOADING....", "500 COINS AWARDED", "1000 COINS AWARDED", "PROGRESS CANNOT BE SAVED",
-          "Not enough coins \u2014 " + DIGITS + " more needed"}},
-        {"hud.csb", {"score"}, {DIGITS}},
-        {"hud.csb", {"Gun", "count"}, {DIGITS}},
-        {"hud.csb", {"Helmet", "count"}, {DIGITS}},
-        {"hud.csb", {"Grenade", "count"}, {DIGITS}},
-        {"hud.csb", {"SpeedJump", "count"}, {DIGITS}},
-        {"level completed.csb", {"NOOFCOINSTEXT"}, {DIGITS}},
-        {"level completed.csb", {"TOTALSCORENO"}, {DIGITS}},
-        {"GAMEOVER.csb", {"score"}, {DIGITS}},
-        {"GAMEOVER.csb", {"score_Copy"}, {DIGITS}},
-        {"store.csb", {"coin_label"}, {DIGITS}},
-        {"earnfreecoins.csb", {"score_text"}, {DIGITS}},
+          "Not enough coins \u2014 " + kDigits + " more needed"}},
+        {"hud.csb", {"score"}, {kDigits}},
+        {"hud.csb", {"Gun", "count"}, {kDigits}},
+        {"hud.csb", {"Helmet", "count"}, {kDigits}},
+        {"hud.csb", {"Grenade", "count"}, {kDigits}},
+        {"hud.csb", {"SpeedJump", "count"}, {kDigits}},
+        {"level completed.csb", {"NOOFCOINSTEXT"}, {kDigits}},
+        {"level completed.csb", {"TOTALSCORENO"}, {kDigits}},
+        {"GAMEOVER.csb", {"score"}, {kDigits}},
+        {"GAMEOVER.csb", {"score_Copy"}, {kDigits}},
+        {"store.csb", {"coin_label"}, {kDigits}},
+        {"earnfreecoins.csb", {"score_text"}, {kDigits}},
     };
     for (const std::string good : {"gun", "grenade", "helmet"}) {
         labels.push_back({"store.csb",
@@ -220,7 +220,7 @@ std::vector<AssetCatalogue::LabelTexts> buildLabelTexts() {
                           {"7500", "5000", "2500"}});
         labels.push_back({"store.csb",
                           {"store_pageview", good + "_assets_panel", good + "_assets", "owned"},
-                          {"YOU HAVE " + DIGITS}});
+                          {"YOU HAVE " + kDigits}});
     }
     // The unlock message: the next district's name, or the stop just reached (never stop 0).
     AssetCatalogue::LabelTexts awarded{"level completed.csb", {"awarded"}, {}};
@@ -253,7 +253,7 @@ void addDistrict(const District& district, std::vector<AssetCatalogue::LayoutFil
     layouts.push_back({district.filePath, Loaded::LOGO_AND_COIN});
 }
 void addDistrict(const District& district, std::vector<AssetCatalogue::FrameRange>& ranges) {
-    ranges.push_back({district.filePath, 0, AssetCatalogue::TO_DURATION, "district scenery"});
+    ranges.push_back({district.filePath, 0, AssetCatalogue::kToDuration, "district scenery"});
 }
 void addDistrict(const District& district, std::vector<AssetCatalogue::PictureSize>& sizes) {
     sizes.push_back({district.roadSprite, AssetCatalogue::Fit::WIDTH_EXACTLY,
@@ -505,12 +505,12 @@ const std::vector<AssetCatalogue::FrameRange>& AssetCatalogue::frameRanges() {
         {"HOWTOPLAY.csb", 120, 145, "transition down to jump"},
         {"HOWTOPLAY.csb", 145, 185, "jump loop"},
         {"HOWTOPLAY.csb", 185, 200, "transition end"},
-        {"GAMEOVER.csb", 0, TO_DURATION, "failure overlay entry"},
-        {"store.csb", 0, TO_DURATION, "store entry"},
-        {"earnfreecoins.csb", 0, TO_DURATION, "earn free coins entry"},
-        {"CreditsLayer.csb", 0, TO_DURATION, "credits loop"},
-        {"CreditsLayer2.csb", 0, TO_DURATION, "final credits"},
-        {"Cloud.csb", 0, TO_DURATION, "clouds loop"},
+        {"GAMEOVER.csb", 0, kToDuration, "failure overlay entry"},
+        {"store.csb", 0, kToDuration, "store entry"},
+        {"earnfreecoins.csb", 0, kToDuration, "earn free coins entry"},
+        {"CreditsLayer.csb", 0, kToDuration, "credits loop"},
+        {"CreditsLayer2.csb", 0, kToDuration, "final credits"},
+        {"Cloud.csb", 0, kToDuration, "clouds loop"},
     });
     return ranges;
 }

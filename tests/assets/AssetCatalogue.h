@@ -95,11 +95,11 @@ public:
     static const std::vector<PagedView>& pagedViews();
 
     // --- timelines ---------------------------------------------------------------------------
-    static constexpr int TO_DURATION = -1;
+    static constexpr int kToDuration = -1;
     struct FrameRange {
         std::string layout;
         int start;
-        int end; // TO_DURATION: the code plays the file's whole timeline
+        int end; // kToDuration: the code plays the file's whole timeline
         std::string what;
     };
     static const std::vector<FrameRange>& frameRanges();
@@ -127,6 +127,6 @@ public:
     static const std::vector<std::string>& districtNames();
     static const std::vector<std::vector<std::string>>& bustopNames();
 
-    static constexpr float SCREEN_WIDTH = 1920;
-    static constexpr float SCREEN_HEIGHT = 1080;
+    static constexpr float kScreenWidth = 1920;
+    static constexpr float kScreenHeight = 1080;
 };

@@ -34,15 +34,15 @@ TEST_P(PictureSizes, FitTheScreenAsTheCodeUsesThem) {
                       std::to_string(int(size.height)) + "; " + wanted.why;
     switch (wanted.fit) {
     case Fit::WIDTH_EXACTLY:
-        EXPECT_EQ(size.width, AssetCatalogue::SCREEN_WIDTH) << got;
+        EXPECT_EQ(size.width, AssetCatalogue::kScreenWidth) << got;
         break;
     case Fit::SIZE_EXACTLY:
-        EXPECT_EQ(size.width, AssetCatalogue::SCREEN_WIDTH) << got;
-        EXPECT_EQ(size.height, AssetCatalogue::SCREEN_HEIGHT) << got;
+        EXPECT_EQ(size.width, AssetCatalogue::kScreenWidth) << got;
+        EXPECT_EQ(size.height, AssetCatalogue::kScreenHeight) << got;
         break;
     case Fit::COVERS:
-        EXPECT_GE(size.width, AssetCatalogue::SCREEN_WIDTH) << got;
-        EXPECT_GE(size.height, AssetCatalogue::SCREEN_HEIGHT) << got;
+        EXPECT_GE(size.width, AssetCatalogue::kScreenWidth) << got;
+        EXPECT_GE(size.height, AssetCatalogue::kScreenHeight) << got;
         break;
     }
 }
@@ -70,9 +70,9 @@ TEST_P(Scenery, HasTheWidthTheRunScrollsItBy) {
         float shown = node->getBoundingBox().size.width;
         if (wanted.screenWide) {
             // The next tile goes at x + width and a tile wraps at -1920: both must be the screen.
-            EXPECT_EQ(width, AssetCatalogue::SCREEN_WIDTH)
+            EXPECT_EQ(width, AssetCatalogue::kScreenWidth)
                 << where << ": a wall tile " << width << " wide leaves gaps or overlaps";
-            EXPECT_EQ(shown, AssetCatalogue::SCREEN_WIDTH)
+            EXPECT_EQ(shown, AssetCatalogue::kScreenWidth)
                 << where << ": shown " << shown << " wide (scaled or turned)";
         } else {
             // Recycled once x + width < 0: with no width it vanishes while still on the screen.

@@ -52,7 +52,7 @@ TEST_P(FrameRanges, LieInsideTheTimelineAndMoveSomething) {
         if (range.layout != layout) {
             continue;
         }
-        bool toDuration = range.end == AssetCatalogue::TO_DURATION;
+        bool toDuration = range.end == AssetCatalogue::kToDuration;
         std::string what = layout + ": frames " + std::to_string(range.start) + "-" +
                            (toDuration ? "duration" : std::to_string(range.end)) + " (" +
                            range.what + ")";

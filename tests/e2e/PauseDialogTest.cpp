@@ -31,11 +31,11 @@ using desktop::PauseOverlay;
 using engine::InputEvent;
 using engine::KeyCode;
 using engine::Vec2;
-using test_input::DOWN;
+using test_input::kDown;
 using test_input::key;
+using test_input::kUp;
 using test_input::plain;
 using test_input::touch;
-using test_input::UP;
 
 namespace {
 
@@ -63,8 +63,8 @@ protected:
         stepFrames(1);
     }
     void pressAndRelease(KeyCode code) {
-        feed({key(DOWN, code)});
-        feed({key(UP, code)});
+        feed({key(kDown, code)});
+        feed({key(kUp, code)});
     }
     void click(Vec2 at) {
         feed({touch(InputEvent::Type::TOUCH_DOWN, at)});

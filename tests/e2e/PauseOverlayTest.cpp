@@ -19,11 +19,11 @@ using desktop::PauseOverlay;
 using engine::InputEvent;
 using engine::KeyCode;
 using engine::Vec2;
-using test_input::DOWN;
+using test_input::kDown;
 using test_input::key;
+using test_input::kUp;
 using test_input::plain;
 using test_input::touch;
-using test_input::UP;
 
 namespace {
 
@@ -99,8 +99,8 @@ protected:
 
 TEST_F(PauseOverlayTest, PPausesTheGameShowsItAndResumesOnP) {
     screen_->runAction(engine::MoveBy::create(2.0f, Vec2(600, 0)));
-    feed({key(DOWN, KeyCode::P)});
-    feed({key(UP, KeyCode::P)});
+    feed({key(kDown, KeyCode::P)});
+    feed({key(kUp, KeyCode::P)});
     EXPECT_TRUE(director()->isPaused());
     EXPECT_TRUE(overlayShown());
     EXPECT_TRUE(engine::AudioEngine::getInstance()->snapshot().allPaused);
@@ -108,8 +108,8 @@ TEST_F(PauseOverlayTest, PPausesTheGameShowsItAndResumesOnP) {
     stepSeconds(1);
     EXPECT_FLOAT_EQ(screen_->getPositionX(), x) << "the game stands still while paused";
 
-    feed({key(DOWN, KeyCode::P)});
-    feed({key(UP, KeyCode::P)});
+    feed({key(kDown, KeyCode::P)});
+    feed({key(kUp, KeyCode::P)});
     EXPECT_FALSE(director()->isPaused());
     EXPECT_FALSE(overlayShown());
     EXPECT_FALSE(engine::AudioEngine::getInstance()->snapshot().allPaused);
@@ -140,8 +140,8 @@ TEST_F(PauseOverlayTest, TheClickOrKeyThatResumesNeverReachesTheGame) {
     const Case cases[] = {
         {"click", {touch(InputEvent::Type::TOUCH_DOWN)}, {touch(InputEvent::Type::TOUCH_UP)}},
         // Escape would leave the main menu if its release got through.
-        {"back key", {key(DOWN, KeyCode::BACK)}, {key(UP, KeyCode::BACK)}},
-        {"space", {key(DOWN, KeyCode::SPACE)}, {key(UP, KeyCode::SPACE)}},
+        {"back key", {key(kDown, KeyCode::BACK)}, {key(kUp, KeyCode::BACK)}},
+        {"space", {key(kDown, KeyCode::SPACE)}, {key(kUp, KeyCode::SPACE)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,8 +153,8 @@ TEST_F(PauseOverlayTest, TheClickOrKeyThatResumesNeverReachesTheGame) {
         EXPECT_TRUE(screen_->heard.empty());
 
         // Afterwards input flows again.
-        feed({key(DOWN, KeyCode::SPACE)});
-        feed({key(UP, KeyCode::SPACE)});
+        feed({key(kDown, KeyCode::SPACE)});
+        feed({key(kUp, KeyCode::SPACE)});
         EXPECT_EQ(screen_->heard, (std::vector<std::string>{"key down 8", "key up 8"}));
         screen_->heard.clear();
     }
@@ -179,7 +179,7 @@ TEST_F(PauseOverlayTest, LosingTheWindowPausesAndComingBackWaitsForThePlayer) {
 TEST_F(PauseOverlayTest, ATouchHeldWhenThePauseComesIsCancelledForTheGame) {
     feed({touch(InputEvent::Type::TOUCH_DOWN, Vec2(300, 300), 1)});
     ASSERT_EQ(screen_->heard, (std::vector<std::string>{"touch began"}));
-    feed({key(DOWN, KeyCode::P)});
+    feed({key(kDown, KeyCode::P)});
     feed({touch(InputEvent::Type::TOUCH_UP, Vec2(300, 300), 1)});
     EXPECT_EQ(screen_->heard, (std::vector<std::string>{"touch began", "touch cancelled"}));
 }

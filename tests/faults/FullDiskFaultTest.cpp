@@ -39,14 +39,14 @@ using engine::StoredSettings;
 namespace {
 
 // Room for both stores' files with their logs and indexes; the filler takes the rest.
-const char* const DISK_SIZE = "size=512k";
-const int NO_SMALL_DISK = private_mounts::kNotPossible;
+const char* const kDiskSize = "size=512k";
+const int kNoSmallDisk = private_mounts::kNotPossible;
 
 // In the (single-threaded) child: makes the folder a small tmpfs that only this process and its
 // children see. Returns why not, or "".
 std::string mountSmallDisk(const std::string& folder) {
     std::string why = private_mounts::enterNamespace();
-    return why.empty() ? private_mounts::mountTmpfs(folder, DISK_SIZE) : why;
+    return why.empty() ? private_mounts::mountTmpfs(folder, kDiskSize) : why;
 }
 
 int threadCount() {
@@ -81,7 +81,7 @@ protected:
             if (!why.empty()) {
                 std::printf("%s\n", why.c_str());
                 std::fflush(stdout);
-                ::_exit(NO_SMALL_DISK);
+                ::_exit(kNoSmallDisk);
             }
             engine::FileUtils::getInstance()->setWritablePath(disk_);
             StoredSettings::getInstance()->reopenForTests();
@@ -92,7 +92,7 @@ protected:
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        if (WIFEXITED(status) && WEXITSTATUS(status) == NO_SMALL_DISK) {
+        if (WIFEXITED(status) && WEXITSTATUS(status) == kNoSmallDisk) {
             GTEST_SKIP() << "this machine allows no private tmpfs (printed above)";
         }
         ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             system->resetSystem();
         }
         queue.clear();
-        system->visit(queue, AffineTransform::IDENTITY, 0);
+        system->visit(queue, AffineTransform::kIdentity, 0);
     }
     AutoreleasePool::current().drain();
     return 0;

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             Sprite* sprite = Sprite::createWithSpriteFrame(frame.get());
             sprite->setFlippedX(name.size() % 2 == 1);
-            sprite->draw(queue, AffineTransform::IDENTITY, 0);
+            sprite->draw(queue, AffineTransform::kIdentity, 0);
         }
     } else if (!frames.empty()) {
         __builtin_trap(); // a rejected sheet hands back nothing

@@ -8,8 +8,8 @@
 
 namespace test_input {
 
-inline constexpr engine::InputEvent::Type DOWN = engine::InputEvent::Type::KEY_DOWN;
-inline constexpr engine::InputEvent::Type UP = engine::InputEvent::Type::KEY_UP;
+inline constexpr engine::InputEvent::Type kDown = engine::InputEvent::Type::KEY_DOWN;
+inline constexpr engine::InputEvent::Type kUp = engine::InputEvent::Type::KEY_UP;
 
 inline engine::InputEvent key(engine::InputEvent::Type type, engine::KeyCode code) {
     engine::InputEvent event;

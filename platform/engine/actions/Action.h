@@ -11,7 +11,7 @@ class Node;
 
 class Action : public Ref {
 public:
-    static constexpr int INVALID_TAG = -1;
+    static constexpr int kInvalidTag = -1;
 
     ~Action() override = default;
 
@@ -40,7 +40,7 @@ protected:
 
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
-    int tag_ = INVALID_TAG;
+    int tag_ = kInvalidTag;
 };
 
 } // namespace engine

@@ -8,9 +8,9 @@ namespace engine {
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
+constexpr float kPi = std::numbers::pi_v<float>;
 // The classic overshoot of the back easings (about 10% past the end).
-constexpr float BACK_OVERSHOOT = 1.70158f;
+constexpr float kBackOvershoot = 1.70158f;
 
 template <typename T> T* made(T* ease, ActionInterval* action) {
     ease->initWithAction(action);
@@ -95,7 +95,7 @@ EaseSineIn* EaseSineIn::create(ActionInterval* action) {
 }
 
 float EaseSineIn::ease(float time) const {
-    return 1 - std::cos(time * PI / 2);
+    return 1 - std::cos(time * kPi / 2);
 }
 
 EaseSineOut* EaseSineOut::create(ActionInterval* action) {
@@ -103,7 +103,7 @@ EaseSineOut* EaseSineOut::create(ActionInterval* action) {
 }
 
 float EaseSineOut::ease(float time) const {
-    return std::sin(time * PI / 2);
+    return std::sin(time * kPi / 2);
 }
 
 EaseSineInOut* EaseSineInOut::create(ActionInterval* action) {
@@ -111,7 +111,7 @@ EaseSineInOut* EaseSineInOut::create(ActionInterval* action) {
 }
 
 float EaseSineInOut::ease(float time) const {
-    return 0.5f * (1 - std::cos(time * PI));
+    return 0.5f * (1 - std::cos(time * kPi));
 }
 
 // --- back -------------------------------------------------------------------------------------
@@ -121,7 +121,7 @@ EaseBackIn* EaseBackIn::create(ActionInterval* action) {
 }
 
 float EaseBackIn::ease(float time) const {
-    return time * time * ((BACK_OVERSHOOT + 1) * time - BACK_OVERSHOOT);
+    return time * time * ((kBackOvershoot + 1) * time - kBackOvershoot);
 }
 
 EaseBackOut* EaseBackOut::create(ActionInterval* action) {
@@ -130,7 +130,7 @@ EaseBackOut* EaseBackOut::create(ActionInterval* action) {
 
 float EaseBackOut::ease(float time) const {
     time -= 1;
-    return time * time * ((BACK_OVERSHOOT + 1) * time + BACK_OVERSHOOT) + 1;
+    return time * time * ((kBackOvershoot + 1) * time + kBackOvershoot) + 1;
 }
 
 // --- bounce -----------------------------------------------------------------------------------
@@ -168,7 +168,7 @@ EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
 
 float EaseElasticOut::ease(float time) const {
     float shift = period_ / 4;
-    return std::pow(2.0f, -10 * time) * std::sin((time - shift) * 2 * PI / period_) + 1;
+    return std::pow(2.0f, -10 * time) * std::sin((time - shift) * 2 * kPi / period_) + 1;
 }
 
 // --- exponential ------------------------------------------------------------------------------

@@ -173,9 +173,9 @@ void ActionManager::removeAction(Action* action) {
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    assert(tag != Action::INVALID_TAG && "removeActionByTag: give the tag the action was set");
+    assert(tag != Action::kInvalidTag && "removeActionByTag: give the tag the action was set");
     Element* element = find(target);
-    if (!element || tag == Action::INVALID_TAG) {
+    if (!element || tag == Action::kInvalidTag) {
         return;
     }
     for (auto& entry : element->entries) {
@@ -190,10 +190,10 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
-    assert(tag != Action::INVALID_TAG &&
+    assert(tag != Action::kInvalidTag &&
            "removeAllActionsByTag: give the tag the actions were set");
     Element* element = find(target);
-    if (!element || tag == Action::INVALID_TAG) {
+    if (!element || tag == Action::kInvalidTag) {
         return;
     }
     std::vector<Action*> taken = borrowActionList();
@@ -241,8 +241,8 @@ void ActionManager::removeAllActions() {
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    assert(tag != Action::INVALID_TAG && "getActionByTag: give the tag the action was set");
-    if (const Element* element = find(target); element && tag != Action::INVALID_TAG) {
+    assert(tag != Action::kInvalidTag && "getActionByTag: give the tag the action was set");
+    if (const Element* element = find(target); element && tag != Action::kInvalidTag) {
         for (const auto& entry : element->entries) {
             if (entry.action && entry.action->getTag() == tag) {
                 return entry.action;

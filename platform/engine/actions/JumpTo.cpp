@@ -9,7 +9,7 @@ JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int j
 }
 
 bool JumpTo::initWithDuration(float duration, const Vec2& position, float height, int jumps) {
-    JumpBy::initWithDuration(duration, Vec2::ZERO, height, jumps);
+    JumpBy::initWithDuration(duration, Vec2::kZero, height, jumps);
     end_ = position;
     return true;
 }

@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 
-constexpr Uint32 SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
 
 KeyCode keyCodeFor(SDL_Keycode key) {
     switch (key) {
@@ -124,7 +124,7 @@ bool Window::open(const std::string& title, int width, int height, bool fullscre
     // A click that focuses the window is also a touch, as on a phone.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (!subsystemsStarted_) {
-        if (SDL_InitSubSystem(SUBSYSTEMS) != 0) {
+        if (SDL_InitSubSystem(kSubsystems) != 0) {
             error = std::string("cannot start SDL video: ") + SDL_GetError();
             return false;
         }
@@ -138,7 +138,7 @@ bool Window::open(const std::string& title, int width, int height, bool fullscre
                                height, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SUBSYSTEMS);
+        SDL_QuitSubSystem(kSubsystems);
         subsystemsStarted_ = false;
         return false;
     }
@@ -159,7 +159,7 @@ void Window::close() {
         window_ = nullptr;
     }
     if (subsystemsStarted_) {
-        SDL_QuitSubSystem(SUBSYSTEMS);
+        SDL_QuitSubSystem(kSubsystems);
         subsystemsStarted_ = false;
     }
     mouseDown_ = false;
@@ -316,7 +316,7 @@ void Window::enterBackground(bool background, std::vector<InputEvent>& out) {
             mouseDown_ = false;
             out.push_back(touchEvent(InputEvent::Type::TOUCH_CANCEL, 0, mouseLocation_));
         }
-        for (int slot = 0; slot < MAX_FINGERS; ++slot) {
+        for (int slot = 0; slot < kMaxFingers; ++slot) {
             if (fingers_[slot].active) {
                 fingers_[slot].active = false;
                 out.push_back(
@@ -365,7 +365,7 @@ void Window::translateFinger(const SDL_Event& event, std::vector<InputEvent>& ou
     const Size& frame = view.getFrameSize();
     Vec2 location = view.windowToDesign({touch.x * frame.width, touch.y * frame.height});
     int slot = -1;
-    for (int i = 0; i < MAX_FINGERS; ++i) {
+    for (int i = 0; i < kMaxFingers; ++i) {
         if (fingers_[i].active && fingers_[i].device == touch.touchId &&
             fingers_[i].finger == touch.fingerId) {
             slot = i;
@@ -376,7 +376,7 @@ void Window::translateFinger(const SDL_Event& event, std::vector<InputEvent>& ou
         if (slot >= 0) {
             return; // already down: a duplicate press
         }
-        for (int i = 0; i < MAX_FINGERS && slot < 0; ++i) {
+        for (int i = 0; i < kMaxFingers && slot < 0; ++i) {
             if (!fingers_[i].active) {
                 slot = i;
             }

@@ -57,7 +57,7 @@ private:
         bool active = false;
         Vec2 location;
     };
-    static constexpr int MAX_FINGERS = 10;
+    static constexpr int kMaxFingers = 10;
 
     void translate(const SDL_Event& event, std::vector<InputEvent>& out, const View& view);
     void translateWindowEvent(const SDL_Event& event, std::vector<InputEvent>& out);
@@ -81,7 +81,7 @@ private:
     bool background_ = false;
     bool mouseDown_ = false;
     Vec2 mouseLocation_;
-    Finger fingers_[MAX_FINGERS];
+    Finger fingers_[kMaxFingers];
     // The Enter key-up that follows Alt+Enter belongs to the toggle, not to the game.
     bool swallowEnterUp_ = false;
 

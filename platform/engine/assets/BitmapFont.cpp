@@ -16,7 +16,7 @@ namespace engine {
 
 namespace {
 
-constexpr long MAX_CODE_POINT = 0x10FFFF;
+constexpr long kMaxCodePoint = 0x10FFFF;
 
 struct Field {
     std::string_view key;
@@ -212,9 +212,8 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(std::string_view text, const std::
 }
 
 bool BitmapFont::checkTextFormat(std::string_view& text, ParseState& state) {
-    if (text.size() > MAX_FILE_BYTES) {
-        return state.fail(1,
-                          "the file is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
+    if (text.size() > kMaxFileBytes) {
+        return state.fail(1, "the file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
     }
     if (startsWith(text, "BMF")) {
         return state.fail(1, "a binary BMFont file; export the text format instead");
@@ -296,7 +295,7 @@ bool BitmapFont::readInfo(ParseState& state) {
         face_ = std::string(face->value);
     }
     long size = 0;
-    if (!state.number("size", -MAX_COORDINATE, MAX_COORDINATE, false, size)) {
+    if (!state.number("size", -kMaxCoordinate, kMaxCoordinate, false, size)) {
         return state.fail();
     }
     size_ = static_cast<int>(size);
@@ -310,14 +309,14 @@ bool BitmapFont::readCommon(ParseState& state) {
     }
     state.commonLine = state.lineNumber;
     long lineHeight = 0, pages = 0, unused = 0;
-    if (!state.number("lineHeight", 1, MAX_COORDINATE, true, lineHeight) ||
-        !state.number("pages", 1, MAX_PAGES, true, pages) ||
-        !state.number("scaleW", 1, MAX_COORDINATE, false, unused) ||
-        !state.number("scaleH", 1, MAX_COORDINATE, false, unused)) {
+    if (!state.number("lineHeight", 1, kMaxCoordinate, true, lineHeight) ||
+        !state.number("pages", 1, kMaxPages, true, pages) ||
+        !state.number("scaleW", 1, kMaxCoordinate, false, unused) ||
+        !state.number("scaleH", 1, kMaxCoordinate, false, unused)) {
         return state.fail();
     }
     long base = lineHeight;
-    if (!state.number("base", 0, MAX_COORDINATE, false, base)) {
+    if (!state.number("base", 0, kMaxCoordinate, false, base)) {
         return state.fail();
     }
     lineHeight_ = static_cast<float>(lineHeight);
@@ -355,7 +354,7 @@ bool BitmapFont::readCount(ParseState& state) {
         return state.fail(state.lineNumber, "a second '" + std::string(state.tag) + "' line");
     }
     long count = 0;
-    long limit = chars ? MAX_GLYPHS : MAX_KERNINGS;
+    long limit = chars ? kMaxGlyphs : kMaxKernings;
     if (!state.number("count", 0, limit, true, count)) {
         return state.fail();
     }
@@ -371,14 +370,14 @@ bool BitmapFont::readCount(ParseState& state) {
 }
 
 bool BitmapFont::readChar(ParseState& state) {
-    if (++state.charLines > MAX_GLYPHS) {
-        return state.fail(state.lineNumber, "more than " + std::to_string(MAX_GLYPHS) + " glyphs");
+    if (++state.charLines > kMaxGlyphs) {
+        return state.fail(state.lineNumber, "more than " + std::to_string(kMaxGlyphs) + " glyphs");
     }
     long id = 0, x = 0, y = 0, width = 0, height = 0, xOffset = 0, yOffset = 0;
     long xAdvance = 0, page = 0;
     long lastPage = static_cast<long>(state.pageSeen.size()) - 1;
-    const long m = MAX_COORDINATE;
-    if (!state.number("id", -1, MAX_CODE_POINT, true, id) || !state.number("x", 0, m, true, x) ||
+    const long m = kMaxCoordinate;
+    if (!state.number("id", -1, kMaxCodePoint, true, id) || !state.number("x", 0, m, true, x) ||
         !state.number("y", 0, m, true, y) || !state.number("width", 0, m, true, width) ||
         !state.number("height", 0, m, true, height) ||
         !state.number("xoffset", -m, m, true, xOffset) ||
@@ -404,14 +403,14 @@ bool BitmapFont::readChar(ParseState& state) {
 }
 
 bool BitmapFont::readKerning(ParseState& state) {
-    if (++state.kerningLines > MAX_KERNINGS) {
+    if (++state.kerningLines > kMaxKernings) {
         return state.fail(state.lineNumber,
-                          "more than " + std::to_string(MAX_KERNINGS) + " kerning pairs");
+                          "more than " + std::to_string(kMaxKernings) + " kerning pairs");
     }
     long first = 0, second = 0, amount = 0;
-    if (!state.number("first", 0, MAX_CODE_POINT, true, first) ||
-        !state.number("second", 0, MAX_CODE_POINT, true, second) ||
-        !state.number("amount", -MAX_COORDINATE, MAX_COORDINATE, true, amount)) {
+    if (!state.number("first", 0, kMaxCodePoint, true, first) ||
+        !state.number("second", 0, kMaxCodePoint, true, second) ||
+        !state.number("amount", -kMaxCoordinate, kMaxCoordinate, true, amount)) {
         return state.fail();
     }
     uint64_t key = static_cast<uint64_t>(first) << 32 | static_cast<uint64_t>(second);

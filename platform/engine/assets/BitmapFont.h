@@ -30,11 +30,11 @@ public:
     };
 
     // Limits past which a file is taken as broken rather than as a very large font.
-    static constexpr int MAX_PAGES = 64;
-    static constexpr int MAX_GLYPHS = 65536;
-    static constexpr int MAX_KERNINGS = 262144;
-    static constexpr int MAX_COORDINATE = 16384;
-    static constexpr size_t MAX_FILE_BYTES = 32u << 20;
+    static constexpr int kMaxPages = 64;
+    static constexpr int kMaxGlyphs = 65536;
+    static constexpr int kMaxKernings = 262144;
+    static constexpr int kMaxCoordinate = 16384;
+    static constexpr size_t kMaxFileBytes = 32u << 20;
 
     // An empty font: no glyphs, no pages.
     BitmapFont() = default;

@@ -20,14 +20,14 @@ namespace engine {
 
 namespace {
 
-const char* const APP_FOLDER = "vantu-viror/";
+const char* const kAppFolder = "vantu-viror/";
 
 // A temporary is named TARGET + ".tmp-" + the writer's process id + "-" + six random letters
 // and digits. Earlier versions left TARGET + ".tmp-" + six letters (mkstemp's), without the id.
-const char* const TEMPORARY_MARK = ".tmp-";
-constexpr size_t RANDOM_LETTERS = 6;
+const char* const kTemporaryMark = ".tmp-";
+constexpr size_t kRandomLetters = 6;
 // A write takes milliseconds; a temporary this old was left by a writer that died.
-constexpr time_t STALE_SECONDS = 5 * 60;
+constexpr time_t kStaleSeconds = 5 * 60;
 
 bool isRegularFile(const std::string& path) {
     struct stat info;
@@ -44,7 +44,7 @@ std::string withSlash(const std::string& folder) {
 std::string defaultWritablePath() {
     // Without a home folder (UserFolders says so in the log), the working directory's.
     std::string data = UserFolders::dataHome();
-    return (data.empty() ? std::string("./") : data) + APP_FOLDER;
+    return (data.empty() ? std::string("./") : data) + kAppFolder;
 }
 
 bool writeAll(int fd, const char* data, size_t size) {
@@ -78,14 +78,14 @@ bool allDigits(const std::string& text) {
 // Makes TARGET.tmp-PID-XXXXXX afresh: never an existing name, never through a link, and readable
 // by this account alone whatever the umask.
 int createTemporary(const std::string& path, std::string& temporary) {
-    static const char LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     thread_local std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<size_t> pick(0, sizeof LETTERS - 2);
-    const std::string stem = path + TEMPORARY_MARK + std::to_string(::getpid()) + "-";
+    std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+    const std::string stem = path + kTemporaryMark + std::to_string(::getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = stem;
-        for (size_t i = 0; i < RANDOM_LETTERS; ++i) {
-            temporary += LETTERS[pick(random)];
+        for (size_t i = 0; i < kRandomLetters; ++i) {
+            temporary += kLetters[pick(random)];
         }
         int fd =
             ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -100,14 +100,14 @@ int createTemporary(const std::string& path, std::string& temporary) {
 // Whether a name in the data folder is a temporary of ours whose writer cannot finish it: its
 // process is gone, or it is older than any write takes.
 bool isStaleTemporary(const std::string& name, const struct stat& info, time_t now) {
-    const size_t mark = name.rfind(TEMPORARY_MARK);
+    const size_t mark = name.rfind(kTemporaryMark);
     if (mark == std::string::npos || mark == 0) {
         return false;
     }
-    const std::string tail = name.substr(mark + std::strlen(TEMPORARY_MARK));
+    const std::string tail = name.substr(mark + std::strlen(kTemporaryMark));
     const size_t dash = tail.find('-');
     const std::string letters = dash == std::string::npos ? tail : tail.substr(dash + 1);
-    if (letters.size() != RANDOM_LETTERS) {
+    if (letters.size() != kRandomLetters) {
         return false;
     }
     for (char c : letters) {
@@ -115,7 +115,7 @@ bool isStaleTemporary(const std::string& name, const struct stat& info, time_t n
             return false;
         }
     }
-    const bool old = now - info.st_mtime > STALE_SECONDS;
+    const bool old = now - info.st_mtime > kStaleSeconds;
     if (dash == std::string::npos) {
         return old; // no process id to ask about
     }
@@ -140,7 +140,7 @@ int removeStaleTemporaries(const std::string& folder) {
     while (const dirent* entry = ::readdir(listing)) {
         const std::string name = entry->d_name;
         struct stat info;
-        if (name.find(TEMPORARY_MARK) == std::string::npos ||
+        if (name.find(kTemporaryMark) == std::string::npos ||
             ::fstatat(::dirfd(listing), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
             !(S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) ||
             !isStaleTemporary(name, info, now)) {

@@ -203,9 +203,9 @@ public:
 
 private:
     bool enter(const XMLElement* element, int depth) {
-        if (depth >= PlistReader::MAX_DEPTH) {
+        if (depth >= PlistReader::kMaxDepth) {
             return fail(element, "containers nested deeper than " +
-                                     std::to_string(PlistReader::MAX_DEPTH) + " levels");
+                                     std::to_string(PlistReader::kMaxDepth) + " levels");
         }
         return true;
     }

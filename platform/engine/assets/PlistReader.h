@@ -12,7 +12,7 @@ namespace engine {
 class PlistReader {
 public:
     // Containers nested deeper than this are refused (hostile files would exhaust the stack).
-    static constexpr int MAX_DEPTH = 64;
+    static constexpr int kMaxDepth = 64;
 
     // Parse without logging. On failure returns false, leaves out untouched and sets error to
     // "NAME:LINE: what is wrong"; source is the NAME used in that text.

@@ -9,7 +9,7 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rota
     frame->rect_ = rect;
     frame->rotated_ = rotated;
     frame->offset_ = offset;
-    frame->originalSize_ = originalSize == Size::ZERO ? rect.size : originalSize;
+    frame->originalSize_ = originalSize == Size::kZero ? rect.size : originalSize;
     return autoreleased(frame);
 }
 

@@ -13,8 +13,8 @@ public:
     // rect: in the texture's pixels; offset: of the trimmed rect's centre from the original's
     // centre, y up; originalSize: the picture before trimming.
     static SpriteFrame* create(Texture2D* texture, const Rect& rect, bool rotated = false,
-                               const Vec2& offset = Vec2::ZERO,
-                               const Size& originalSize = Size::ZERO);
+                               const Vec2& offset = Vec2::kZero,
+                               const Size& originalSize = Size::kZero);
 
     Texture2D* getTexture() const { return texture_.get(); }
     const Rect& getRect() const { return rect_; }

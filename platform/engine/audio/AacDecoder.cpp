@@ -11,11 +11,11 @@ namespace engine {
 namespace {
 
 // Sampling frequency index → Hz (ISO 14496-3); 12 and up are reserved or unsupported.
-constexpr unsigned SAMPLE_RATES[] = {96000, 88200, 64000, 48000, 44100, 32000,
+constexpr unsigned kSampleRates[] = {96000, 88200, 64000, 48000, 44100, 32000,
                                      24000, 22050, 16000, 12000, 11025, 8000};
-constexpr size_t RATE_COUNT = sizeof(SAMPLE_RATES) / sizeof(SAMPLE_RATES[0]);
+constexpr size_t kRateCount = sizeof(kSampleRates) / sizeof(kSampleRates[0]);
 // The decoder reads whole words: every frame it sees has zeros after it.
-constexpr size_t FRAME_PADDING = 64;
+constexpr size_t kFramePadding = 64;
 
 struct AdtsHeader {
     unsigned profile = 0;
@@ -34,7 +34,7 @@ bool readHeader(const uint8_t* p, size_t available, AdtsHeader& header) {
     header.rateIndex = (p[2] >> 2) & 0x0F;
     header.channelConfig = ((p[2] & 0x01u) << 2) | (p[3] >> 6);
     header.frameLength = (size_t(p[3] & 0x03) << 11) | (size_t(p[4]) << 3) | (p[5] >> 5);
-    return header.rateIndex < RATE_COUNT && header.frameLength > headerLength;
+    return header.rateIndex < kRateCount && header.frameLength > headerLength;
 }
 
 bool sameFormat(const AdtsHeader& a, const AdtsHeader& b) {
@@ -92,7 +92,7 @@ bool AacDecoder::decode(const uint8_t* data, size_t size, PcmBuffer& pcm, std::s
     config->dontUpSampleImplicitSBR = 1;
     NeAACDecSetConfiguration(decoder.get(), config);
 
-    std::vector<uint8_t> frame(first.frameLength + FRAME_PADDING, 0);
+    std::vector<uint8_t> frame(first.frameLength + kFramePadding, 0);
     std::memcpy(frame.data(), data + offset, first.frameLength);
     unsigned long initRate = 0;
     unsigned char initChannels = 0;
@@ -120,7 +120,7 @@ bool AacDecoder::decode(const uint8_t* data, size_t size, PcmBuffer& pcm, std::s
             warning = "the stream is cut short" + where + " (truncated file?)";
             break;
         }
-        frame.assign(header.frameLength + FRAME_PADDING, 0);
+        frame.assign(header.frameLength + kFramePadding, 0);
         std::memcpy(frame.data(), data + offset, header.frameLength);
         offset += header.frameLength;
 
@@ -153,8 +153,8 @@ bool AacDecoder::decode(const uint8_t* data, size_t size, PcmBuffer& pcm, std::s
             break;
         }
         samples.insert(samples.end(), out, out + info.samples);
-        if (double(samples.size() / channels) > MAX_SECONDS * double(rate)) {
-            error = "longer than " + std::to_string(int(MAX_SECONDS)) + " s";
+        if (double(samples.size() / channels) > kMaxSeconds * double(rate)) {
+            error = "longer than " + std::to_string(int(kMaxSeconds)) + " s";
             return false;
         }
     }

@@ -14,7 +14,7 @@ class AacDecoder {
 public:
     // Longer streams are refused: no game sound is near it, and a small hostile file must not
     // grow into gigabytes of samples.
-    static constexpr double MAX_SECONDS = 300;
+    static constexpr double kMaxSeconds = 300;
 
     // The whole stream, frame by frame. False with the reason in error when nothing playable
     // came out. A stream that breaks off after good frames keeps what decoded and says why in

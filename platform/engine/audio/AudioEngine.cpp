@@ -17,8 +17,8 @@ namespace engine {
 
 namespace {
 
-constexpr int VOICES = 1 + AudioEngine::EFFECT_VOICES;
-constexpr int DEVICE_CHANNELS = 2;
+constexpr int kVoices = 1 + AudioEngine::kEffectVoices;
+constexpr int kDeviceChannels = 2;
 
 float clampOr(float value, float low, float high, float fallback) {
     return std::isnan(value) ? fallback : std::clamp(value, low, high);
@@ -49,7 +49,7 @@ void AudioEngine::openDevice() {
                                     : nullptr;
     if (!silentBecause) {
         std::string error;
-        device_ = MixerAudioDevice::open(VOICES, error);
+        device_ = MixerAudioDevice::open(kVoices, error);
         if (device_) {
             ENGINE_LOG("audio: sound device open at %d Hz", device_->sampleRate());
         } else {
@@ -59,7 +59,7 @@ void AudioEngine::openDevice() {
         ENGINE_LOG("audio: silent device: %s", silentBecause);
     }
     if (!device_) {
-        device_ = std::make_unique<NullAudioDevice>(VOICES);
+        device_ = std::make_unique<NullAudioDevice>(kVoices);
     }
     voiceOwner_.assign(size_t(device_->voiceCount()), 0);
 }
@@ -138,7 +138,7 @@ std::shared_ptr<const PcmBuffer> AudioEngine::load(const std::string& file, std:
         error = "cannot read the file";
     } else if (AacDecoder::decode(bytes.data(), bytes.size(), decoded, error, warning)) {
         ++decodes_;
-        decoded.convert(device().sampleRate(), DEVICE_CHANNELS, 1.0f, converted, error);
+        decoded.convert(device().sampleRate(), kDeviceChannels, 1.0f, converted, error);
     }
     if (!error.empty()) {
         broken_.insert(path);
@@ -170,7 +170,7 @@ std::shared_ptr<const PcmBuffer> AudioEngine::loadEffect(const std::string& file
     }
     PcmBuffer pitched;
     std::string error;
-    if (!sound->convert(sound->sampleRate(), DEVICE_CHANNELS, float(pitchKey(pitch)) / 100.0f,
+    if (!sound->convert(sound->sampleRate(), kDeviceChannels, float(pitchKey(pitch)) / 100.0f,
                         pitched, error)) {
         // Rather the sound at its own pitch than none.
         ENGINE_WARN("audio: sound '%s' plays unpitched: %s", file.c_str(), error.c_str());
@@ -193,7 +193,7 @@ std::shared_ptr<const PcmBuffer> AudioEngine::loadMusic(const std::string& file,
 // --- background music ------------------------------------------------------------------------
 
 bool AudioEngine::musicActive() {
-    return device_ && music_.started && device_->isActive(MUSIC_VOICE);
+    return device_ && music_.started && device_->isActive(kMusicVoice);
 }
 
 void AudioEngine::preloadBackgroundMusic(const std::string& file) {
@@ -207,7 +207,7 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     }
     std::string path;
     std::shared_ptr<const PcmBuffer> sound = loadMusic(file, path);
-    device().stop(MUSIC_VOICE);
+    device().stop(kMusicVoice);
     music_ = Music{};
     music_.file = file;
     music_.loop = loop;
@@ -215,15 +215,15 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
         return;
     }
     music_.path = path;
-    music_.started = device().play(MUSIC_VOICE, sound, loop, musicVolume_, 0);
-    applyPause(MUSIC_VOICE, false);
+    music_.started = device().play(kMusicVoice, sound, loop, musicVolume_, 0);
+    applyPause(kMusicVoice, false);
 }
 
 void AudioEngine::stopBackgroundMusic(bool releaseData) {
     if (!device_) {
         return; // nothing was ever loaded
     }
-    device_->stop(MUSIC_VOICE);
+    device_->stop(kMusicVoice);
     music_.started = false;
     music_.paused = false;
     if (releaseData && !music_.path.empty()) {
@@ -234,14 +234,14 @@ void AudioEngine::stopBackgroundMusic(bool releaseData) {
 void AudioEngine::pauseBackgroundMusic() {
     if (musicActive() && !music_.paused) {
         music_.paused = true;
-        applyPause(MUSIC_VOICE, true);
+        applyPause(kMusicVoice, true);
     }
 }
 
 void AudioEngine::resumeBackgroundMusic() {
     if (musicActive() && music_.paused) {
         music_.paused = false;
-        applyPause(MUSIC_VOICE, false);
+        applyPause(kMusicVoice, false);
     }
 }
 
@@ -252,7 +252,7 @@ bool AudioEngine::isBackgroundMusicPlaying() {
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     musicVolume_ = clampOr(volume, 0, 1, musicVolume_);
     if (musicActive()) {
-        device().setVolume(MUSIC_VOICE, musicVolume_);
+        device().setVolume(kMusicVoice, musicVolume_);
     }
 }
 
@@ -283,7 +283,7 @@ AudioEngine::Effect* AudioEngine::findEffect(unsigned id) {
 
 int AudioEngine::freeEffectVoice() {
     dropEndedEffects();
-    for (int voice = MUSIC_VOICE + 1; voice < device().voiceCount(); ++voice) {
+    for (int voice = kMusicVoice + 1; voice < device().voiceCount(); ++voice) {
         if (voiceOwner_[size_t(voice)] == 0) {
             return voice;
         }
@@ -424,7 +424,7 @@ void AudioEngine::pauseAll() {
     allPaused_ = true;
     dropEndedEffects();
     if (musicActive()) {
-        applyPause(MUSIC_VOICE, music_.paused);
+        applyPause(kMusicVoice, music_.paused);
     }
     for (const auto& [id, effect] : effects_) {
         applyPause(effect.voice, effect.paused);
@@ -438,7 +438,7 @@ void AudioEngine::resumeAll() {
     allPaused_ = false;
     dropEndedEffects();
     if (musicActive()) {
-        applyPause(MUSIC_VOICE, music_.paused);
+        applyPause(kMusicVoice, music_.paused);
     }
     for (const auto& [id, effect] : effects_) {
         applyPause(effect.voice, effect.paused);

@@ -20,7 +20,7 @@ namespace engine {
 class AudioEngine {
 public:
     // Effects sounding at once; a further one takes the voice of the oldest that does not loop.
-    static constexpr int EFFECT_VOICES = 16;
+    static constexpr int kEffectVoices = 16;
 
     struct EffectState {
         unsigned id = 0;
@@ -105,7 +105,7 @@ public:
     State snapshot();
 
 private:
-    static constexpr int MUSIC_VOICE = 0;
+    static constexpr int kMusicVoice = 0;
     enum class DeviceChoice { DEFAULT, SILENT, GIVEN };
 
     // What a snapshot shows of an effect, and the voice it sounds on.

@@ -42,7 +42,7 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::open(int voices, std::string
         return nullptr;
     }
     // Only the rate may differ from what we ask; SDL converts format and channels for us.
-    if (Mix_OpenAudioDevice(REQUESTED_RATE, AUDIO_S16SYS, 2, 1024, nullptr,
+    if (Mix_OpenAudioDevice(kRequestedRate, AUDIO_S16SYS, 2, 1024, nullptr,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
         error = std::string("cannot open the sound device: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -14,7 +14,7 @@ namespace engine {
 
 class MixerAudioDevice : public AudioDevice {
 public:
-    static constexpr int REQUESTED_RATE = 44100;
+    static constexpr int kRequestedRate = 44100;
 
     // Opens the default output with the given number of voices; null with the reason when no
     // device opens. One at a time: SDL_mixer has a single output.

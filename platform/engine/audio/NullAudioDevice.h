@@ -11,7 +11,7 @@ namespace engine {
 
 class NullAudioDevice : public AudioDevice {
 public:
-    static constexpr int SAMPLE_RATE = 44100;
+    static constexpr int kSampleRate = 44100;
 
     // What a voice was last told.
     struct Voice {
@@ -29,7 +29,7 @@ public:
     explicit NullAudioDevice(int voices);
 
     const char* name() const override { return "null"; }
-    int sampleRate() const override { return SAMPLE_RATE; }
+    int sampleRate() const override { return kSampleRate; }
     int voiceCount() const override { return int(voices_.size()); }
     bool play(int voice, std::shared_ptr<const PcmBuffer> sound, bool loop, float volume,
               float pan) override;

@@ -25,7 +25,7 @@ AffineTransform AffineTransform::operator*(const AffineTransform& o) const {
 AffineTransform AffineTransform::inverse() const {
     float det = a * d - b * c;
     if (det == 0) {
-        return IDENTITY;
+        return kIdentity;
     }
     float inv = 1.0f / det;
     return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};

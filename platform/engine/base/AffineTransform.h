@@ -21,9 +21,9 @@ struct AffineTransform {
     }
 
     static AffineTransform translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
-    static const AffineTransform IDENTITY;
+    static const AffineTransform kIdentity;
 };
 
-inline constexpr AffineTransform AffineTransform::IDENTITY{};
+inline constexpr AffineTransform AffineTransform::kIdentity{};
 
 } // namespace engine

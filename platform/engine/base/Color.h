@@ -10,8 +10,8 @@ struct Color3B {
     constexpr bool operator==(const Color3B& o) const { return r == o.r && g == o.g && b == o.b; }
     constexpr bool operator!=(const Color3B& o) const { return !(*this == o); }
 
-    static const Color3B WHITE;
-    static const Color3B BLACK;
+    static const Color3B kWhite;
+    static const Color3B kBlack;
 };
 
 struct Color4B {
@@ -21,7 +21,7 @@ struct Color4B {
     }
 };
 
-inline constexpr Color3B Color3B::WHITE{255, 255, 255};
-inline constexpr Color3B Color3B::BLACK{0, 0, 0};
+inline constexpr Color3B Color3B::kWhite{255, 255, 255};
+inline constexpr Color3B Color3B::kBlack{0, 0, 0};
 
 } // namespace engine

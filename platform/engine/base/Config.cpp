@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 // A settings file holds a few dozen lines; anything much larger is not one.
-constexpr size_t MAX_FILE_BYTES = 1024 * 1024;
+constexpr size_t kMaxFileBytes = 1024 * 1024;
 
 std::string trim(const std::string& text) {
     size_t begin = text.find_first_not_of(" \t\r");
@@ -50,7 +50,7 @@ void Config::set(const std::string& key, const std::string& value) {
 bool Config::loadFile(const std::string& path) {
     std::string text;
     std::string problem;
-    switch (RegularFile::read(path, RegularFile::Links::FOLLOW, MAX_FILE_BYTES, text, problem)) {
+    switch (RegularFile::read(path, RegularFile::Links::FOLLOW, kMaxFileBytes, text, problem)) {
     case RegularFile::Status::OK:
         break;
     case RegularFile::Status::MISSING:

@@ -203,7 +203,7 @@ struct Wording {
     const char* line;
 };
 
-constexpr Wording LEXER_FAULTS[] = {
+constexpr Wording kLexerFaults[] = {
     {"invalid literal", "Invalid value."},
     {"invalid BOM", "Invalid value."},
     {"invalid number; expected digit after '-'", "Invalid value."},
@@ -223,7 +223,7 @@ constexpr Wording LEXER_FAULTS[] = {
 };
 
 // Where the parser was when a token came that it did not expect, and what the line says.
-constexpr Wording PARSER_CONTEXTS[] = {
+constexpr Wording kParserContexts[] = {
     {"object key", "Missing a name for object member."},
     {"object separator", "Missing a colon after a name of object member."},
     {"object", "Missing a comma or '}' after an object member."},
@@ -303,7 +303,7 @@ JsonText::SyntaxError JsonText::describe(std::string_view text, size_t position,
     if (message.ends_with("; expected end of input")) {
         missing = "The document root must not be followed by other values.";
     }
-    for (const Wording& place : PARSER_CONTEXTS) {
+    for (const Wording& place : kParserContexts) {
         if (!missing && context == place.reader) {
             missing = place.line;
         }
@@ -337,7 +337,7 @@ JsonText::SyntaxError JsonText::describe(std::string_view text, size_t position,
         return {tokenStart(text, at, lastToken, inString || detail.starts_with("invalid number")),
                 missing};
     }
-    for (const Wording& fault : LEXER_FAULTS) {
+    for (const Wording& fault : kLexerFaults) {
         if (detail.starts_with(fault.reader)) {
             size_t place = at;
             if (fault.reader.starts_with("invalid BOM")) {

@@ -41,9 +41,9 @@ struct Rect {
     }
     constexpr bool operator==(const Rect& r) const { return origin == r.origin && size == r.size; }
 
-    static const Rect ZERO;
+    static const Rect kZero;
 };
 
-inline constexpr Rect Rect::ZERO{0, 0, 0, 0};
+inline constexpr Rect Rect::kZero{0, 0, 0, 0};
 
 } // namespace engine

@@ -16,9 +16,9 @@ struct Size {
     constexpr bool operator!=(const Size& o) const { return !(*this == o); }
     constexpr Size operator*(float s) const { return {width * s, height * s}; }
 
-    static const Size ZERO;
+    static const Size kZero;
 };
 
-inline constexpr Size Size::ZERO{0, 0};
+inline constexpr Size Size::kZero{0, 0};
 
 } // namespace engine

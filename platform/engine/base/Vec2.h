@@ -37,11 +37,11 @@ struct Vec2 {
         return std::fabs(x - o.x) <= tolerance && std::fabs(y - o.y) <= tolerance;
     }
 
-    static const Vec2 ZERO;
-    static const Vec2 ANCHOR_MIDDLE;
+    static const Vec2 kZero;
+    static const Vec2 kAnchorMiddle;
 };
 
-inline constexpr Vec2 Vec2::ZERO{0, 0};
-inline constexpr Vec2 Vec2::ANCHOR_MIDDLE{0.5f, 0.5f};
+inline constexpr Vec2 Vec2::kZero{0, 0};
+inline constexpr Vec2 Vec2::kAnchorMiddle{0.5f, 0.5f};
 
 } // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 // Larger magnitudes are no effect anyone designed, and they would overflow the simulation.
-constexpr double LARGEST = 1e6;
+constexpr double kLargest = 1e6;
 
 class KeyReader {
 public:
@@ -47,7 +47,7 @@ public:
         default:
             return fail(key, "is not a number");
         }
-        if (!std::isfinite(value) || std::fabs(value) > LARGEST) {
+        if (!std::isfinite(value) || std::fabs(value) > kLargest) {
             return fail(key, "is out of range");
         }
         out = static_cast<float>(value);
@@ -101,8 +101,8 @@ bool ParticleConfig::parse(const ValueMap& map, const std::string& source, Parti
     if (!keys.whole("maxParticles", c.maxParticles)) {
         return false;
     }
-    if (c.maxParticles < 1 || c.maxParticles > MAX_PARTICLES) {
-        return keys.fail("maxParticles", "must lie in 1.." + std::to_string(MAX_PARTICLES));
+    if (c.maxParticles < 1 || c.maxParticles > kMaxParticles) {
+        return keys.fail("maxParticles", "must lie in 1.." + std::to_string(kMaxParticles));
     }
 
     struct NumberKey {

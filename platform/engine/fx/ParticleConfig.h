@@ -13,7 +13,7 @@ namespace engine {
 
 struct ParticleConfig {
     // More than this many particles in one system is refused as a broken file.
-    static constexpr int MAX_PARTICLES = 10000;
+    static constexpr int kMaxParticles = 10000;
 
     // Where live particles stay when the emitter moves: FREE where they were born in the world;
     // RELATIVE and GROUPED move with the emitter.
@@ -23,7 +23,7 @@ struct ParticleConfig {
         float r = 1, g = 1, b = 1, a = 1;
     };
 
-    int maxParticles = 0;   // required, 1..MAX_PARTICLES
+    int maxParticles = 0;   // required, 1..kMaxParticles
     float duration = -1;    // seconds of emission; negative: forever
     float emissionRate = 0; // particles per second (default maxParticles / life)
     float life = 1, lifeVariance = 0;

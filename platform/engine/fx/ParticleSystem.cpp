@@ -13,9 +13,9 @@ namespace engine {
 
 namespace {
 
-constexpr float DEGREES = std::numbers::pi_v<float> / 180;
+constexpr float kDegrees = std::numbers::pi_v<float> / 180;
 // Particles flung this far (a broken or extreme file) are not handed to the renderer.
-constexpr float FARTHEST = 1e7f;
+constexpr float kFarthest = 1e7f;
 
 float clamp01(float value) {
     return value > 1 ? 1 : value > 0 ? value : 0; // NaN gives 0
@@ -59,21 +59,21 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config, Texture2D* tex
     config_ = config;
     texture_ = texture;
     particles_.assign(
-        static_cast<size_t>(std::clamp(config.maxParticles, 0, ParticleConfig::MAX_PARTICLES)),
+        static_cast<size_t>(std::clamp(config.maxParticles, 0, ParticleConfig::kMaxParticles)),
         Particle{});
     setPosition(config.sourcePosition);
     return true;
 }
 
 void ParticleSystem::setTotalParticles(int count) {
-    count = std::clamp(count, 0, ParticleConfig::MAX_PARTICLES);
+    count = std::clamp(count, 0, ParticleConfig::kMaxParticles);
     particles_.resize(static_cast<size_t>(count));
     count_ = std::min(count_, count);
     config_.maxParticles = count;
 }
 
 void ParticleSystem::setRandomSeed(uint32_t seed) {
-    randomState_ = seed != 0 ? seed : DEFAULT_SEED; // xorshift never leaves 0
+    randomState_ = seed != 0 ? seed : kDefaultSeed; // xorshift never leaves 0
 }
 
 float ParticleSystem::random() {
@@ -121,7 +121,7 @@ void ParticleSystem::emitParticle(const Vec2& emitterWorld) {
     p.position = {c.sourcePositionVariance.x * random(), c.sourcePositionVariance.y * random()};
     p.birthWorld = emitterWorld;
 
-    float angle = (c.angle + c.angleVariance * random()) * DEGREES;
+    float angle = (c.angle + c.angleVariance * random()) * kDegrees;
     float speed = c.speed + c.speedVariance * random();
     p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
     p.radialAcceleration = c.radialAcceleration + c.radialAccelerationVariance * random();
@@ -165,8 +165,8 @@ void ParticleSystem::update(float dt) {
             emitCounter_ += dt;
             // Free particles remember where the emitter was when they were born.
             Vec2 emitterWorld = config_.positionType == PositionType::FREE
-                                    ? getNodeToWorldTransform().apply(Vec2::ZERO)
-                                    : Vec2::ZERO;
+                                    ? getNodeToWorldTransform().apply(Vec2::kZero)
+                                    : Vec2::kZero;
             while (count_ < total && emitCounter_ >= interval) {
                 emitParticle(emitterWorld);
                 emitCounter_ -= interval;
@@ -238,12 +238,12 @@ void ParticleSystem::draw(RenderQueue& queue, const AffineTransform& world, floa
     for (int n = 0; n < count_; ++n) {
         const Particle& p = particles_[static_cast<size_t>(n)];
         Vec2 centre = (freeParticles ? p.birthWorld : origin) + linear(p.position);
-        if (!(std::fabs(centre.x) < FARTHEST && std::fabs(centre.y) < FARTHEST)) {
+        if (!(std::fabs(centre.x) < kFarthest && std::fabs(centre.y) < kFarthest)) {
             continue;
         }
         float half = p.size / 2;
         // Clockwise by the particle's rotation.
-        float radians = p.rotation * DEGREES;
+        float radians = p.rotation * kDegrees;
         float cosine = std::cos(radians) * half, sine = std::sin(radians) * half;
         Color4B color{toByte(p.color.r * tint[0]), toByte(p.color.g * tint[1]),
                       toByte(p.color.b * tint[2]), toByte(p.color.a * tint[3])};

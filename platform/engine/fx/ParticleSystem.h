@@ -90,9 +90,9 @@ private:
     bool autoRemoveOnFinish_ = false;
     float elapsed_ = 0;
     float emitCounter_ = 0;
-    uint32_t randomState_ = DEFAULT_SEED;
+    uint32_t randomState_ = kDefaultSeed;
 
-    static constexpr uint32_t DEFAULT_SEED = 0x2545F491u;
+    static constexpr uint32_t kDefaultSeed = 0x2545F491u;
 };
 
 } // namespace engine

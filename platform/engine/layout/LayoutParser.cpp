@@ -26,7 +26,7 @@ using Description = LayoutData::NodeDescription;
 using NodeType = LayoutData::NodeType;
 
 // Numbers beyond this are certainly mistakes, and keeping them small keeps interpolation finite.
-constexpr double MAX_MAGNITUDE = 1e9;
+constexpr double kMaxMagnitude = 1e9;
 
 // Every key a node may carry; each type allows a subset.
 enum NodeKey : int {
@@ -64,7 +64,7 @@ enum NodeKey : int {
     K_COUNT
 };
 
-constexpr const char* NODE_KEYS[K_COUNT] = {
+constexpr const char* kNodeKeys[K_COUNT] = {
     "type",       "name",     "position",  "anchor",   "size",        "scale",         "rotation",
     "opacity",    "colour",   "visible",   "z",        "tag",         "children",      "image",
     "frame",      "normal",   "pressed",   "disabled", "imageSource", "title",         "titleFont",
@@ -77,17 +77,17 @@ constexpr uint64_t bit(NodeKey key) {
     return uint64_t{1} << key;
 }
 
-constexpr uint64_t COMMON_KEYS = bit(K_TYPE) | bit(K_NAME) | bit(K_POSITION) | bit(K_ANCHOR) |
+constexpr uint64_t kCommonKeys = bit(K_TYPE) | bit(K_NAME) | bit(K_POSITION) | bit(K_ANCHOR) |
                                  bit(K_SCALE) | bit(K_ROTATION) | bit(K_OPACITY) | bit(K_COLOUR) |
                                  bit(K_VISIBLE) | bit(K_Z) | bit(K_TAG) | bit(K_CHILDREN);
 
 struct TypeInfo {
     const char* name;
     NodeType type;
-    uint64_t keys; // beyond COMMON_KEYS
+    uint64_t keys; // beyond kCommonKeys
 };
 
-constexpr TypeInfo TYPES[] = {
+constexpr TypeInfo kTypes[] = {
     {"Node", NodeType::NODE, bit(K_SIZE)},
     {"Sprite", NodeType::SPRITE, bit(K_IMAGE) | bit(K_FRAME)},
     {"Button", NodeType::BUTTON,
@@ -103,7 +103,7 @@ constexpr TypeInfo TYPES[] = {
 };
 
 const TypeInfo* findType(std::string_view name) {
-    for (const TypeInfo& info : TYPES) {
+    for (const TypeInfo& info : kTypes) {
         if (name == info.name) {
             return &info;
         }
@@ -113,7 +113,7 @@ const TypeInfo* findType(std::string_view name) {
 
 int findNodeKey(std::string_view name) {
     for (int i = 0; i < K_COUNT; ++i) {
-        if (name == NODE_KEYS[i]) {
+        if (name == kNodeKeys[i]) {
             return i;
         }
     }
@@ -234,7 +234,7 @@ private:
 
     bool number(const Json& json, float& out) {
         if (!json.is_number() || !std::isfinite(asDouble(json)) ||
-            std::fabs(asDouble(json)) > MAX_MAGNITUDE) {
+            std::fabs(asDouble(json)) > kMaxMagnitude) {
             return fail("expected a number (at most 1e9 in size)");
         }
         out = static_cast<float>(asDouble(json));
@@ -273,7 +273,7 @@ private:
         }
         for (const Json& item : json) {
             if (!item.is_number() || !std::isfinite(asDouble(item)) ||
-                std::fabs(asDouble(item)) > MAX_MAGNITUDE) {
+                std::fabs(asDouble(item)) > kMaxMagnitude) {
                 return fail(expected);
             }
         }
@@ -459,7 +459,7 @@ bool DocumentReader::node(const Json& json, Description& out, int depth, bool is
     if (!json.is_object()) {
         return fail("expected a node (an object with a \"type\")");
     }
-    if (depth > LayoutParser::MAX_NODE_DEPTH) {
+    if (depth > LayoutParser::kMaxNodeDepth) {
         return fail("nodes nest deeper than 64");
     }
     const TypeInfo* info = nodeType(json, isRoot);
@@ -498,7 +498,7 @@ const TypeInfo* DocumentReader::nodeType(const Json& json, bool isRoot) {
 
 bool DocumentReader::nodeMembers(const Json& json, const TypeInfo& info, Description& out,
                                  int depth, uint64_t& seen) {
-    const uint64_t allowed = COMMON_KEYS | info.keys;
+    const uint64_t allowed = kCommonKeys | info.keys;
     return eachMember(json, [&](const std::string& member, const Json& value) {
         int key = findNodeKey(member);
         Step step(*this, member);
@@ -570,9 +570,9 @@ bool DocumentReader::nodeMember(NodeKey key, const Json& json, Description& out,
     case K_DISABLED:
         return string(json, out.disabled);
     case K_IMAGE_SOURCE: {
-        static constexpr std::pair<const char*, bool> SOURCES[] = {{"file", false},
-                                                                   {"frame", true}};
-        return word(json, SOURCES, out.imagesAreFrames, "expected \"file\" or \"frame\"");
+        static constexpr std::pair<const char*, bool> kSources[] = {{"file", false},
+                                                                    {"frame", true}};
+        return word(json, kSources, out.imagesAreFrames, "expected \"file\" or \"frame\"");
     }
     case K_TITLE:
         return string(json, out.title);
@@ -587,12 +587,12 @@ bool DocumentReader::nodeMember(NodeKey key, const Json& json, Description& out,
     case K_FONT_SIZE:
         return fontSize(json, out.fontSize);
     case K_ALIGN: {
-        static constexpr std::pair<const char*, LayoutData::Align> SIDES[] = {
+        static constexpr std::pair<const char*, LayoutData::Align> kSides[] = {
             {"left", LayoutData::Align::LEFT},
             {"center", LayoutData::Align::CENTER},
             {"right", LayoutData::Align::RIGHT},
         };
-        return word(json, SIDES, out.align, "expected \"left\", \"center\" or \"right\"");
+        return word(json, kSides, out.align, "expected \"left\", \"center\" or \"right\"");
     }
     case K_COLOUR_OPACITY:
         return byte(json, out.colourOpacity);
@@ -730,12 +730,12 @@ bool DocumentReader::trackProperty(const Json& json, LayoutData::Track& out) {
         return fail("missing \"property\"");
     }
     Step step(*this, "property");
-    static constexpr std::pair<const char*, LayoutData::Property> PROPERTIES[] = {
+    static constexpr std::pair<const char*, LayoutData::Property> kProperties[] = {
         {"position", LayoutData::Property::POSITION}, {"scale", LayoutData::Property::SCALE},
         {"rotation", LayoutData::Property::ROTATION}, {"opacity", LayoutData::Property::OPACITY},
         {"visible", LayoutData::Property::VISIBLE},   {"colour", LayoutData::Property::COLOUR},
     };
-    return word(*propertyMember, PROPERTIES, out.property,
+    return word(*propertyMember, kProperties, out.property,
                 "unknown property (position, scale, rotation, opacity, visible or colour)");
 }
 
@@ -795,12 +795,12 @@ bool DocumentReader::keyframe(const Json& json, const LayoutData& data,
     }
     if (const Json* ease = findMember(json, "ease")) {
         Step at(*this, "ease");
-        static constexpr std::pair<const char*, LayoutData::Ease> EASES[] = {
+        static constexpr std::pair<const char*, LayoutData::Ease> kEases[] = {
             {"linear", LayoutData::Ease::LINEAR}, {"in", LayoutData::Ease::IN},
             {"out", LayoutData::Ease::OUT},       {"inOut", LayoutData::Ease::IN_OUT},
             {"step", LayoutData::Ease::STEP},
         };
-        return word(*ease, EASES, out.ease,
+        return word(*ease, kEases, out.ease,
                     "expected \"linear\", \"in\", \"out\", \"inOut\" or \"step\"");
     }
     return true;
@@ -895,7 +895,7 @@ private:
     const char** read_;
 };
 
-// Builds the document from the reader's events. It stops past MAX_JSON_DEPTH, noting the byte of
+// Builds the document from the reader's events. It stops past kMaxJsonDepth, noting the byte of
 // the bracket too many. Of a key an object repeats it keeps the first member and notes the first
 // repeat (Repeats), skipping the values of every repeat.
 class DocumentBuilder {
@@ -950,9 +950,9 @@ public:
 private:
     // An object with more members than this keeps their names in a set, so that a huge one
     // is not searched member by member for every key.
-    static constexpr size_t SEARCHED_MEMBERS = 16;
-    static constexpr size_t OBJECT_ROOM = 8;
-    static constexpr size_t ARRAY_ROOM = 3;
+    static constexpr size_t kSearchedMembers = 16;
+    static constexpr size_t kObjectRoom = 8;
+    static constexpr size_t kArrayRoom = 3;
 
     struct Open {
         Json* value;
@@ -961,7 +961,7 @@ private:
 
     static bool hasMember(Open& top, const std::string& name) {
         const auto& members = top.value->get_ref<const Json::object_t&>();
-        if (!top.names && members.size() > SEARCHED_MEMBERS) {
+        if (!top.names && members.size() > kSearchedMembers) {
             top.names = std::make_unique<std::unordered_set<std::string>>();
             for (const auto& member : members) {
                 top.names->insert(member.first);
@@ -1001,10 +1001,10 @@ private:
     }
 
     bool open(Json::value_t type) {
-        if (++depth_ > LayoutParser::MAX_JSON_DEPTH) {
+        if (++depth_ > LayoutParser::kMaxJsonDepth) {
             const size_t bracket = static_cast<size_t>(read_ - text_.data()) - 1;
             return fail(bracket, "arrays and objects nest deeper than " +
-                                     std::to_string(LayoutParser::MAX_JSON_DEPTH));
+                                     std::to_string(LayoutParser::kMaxJsonDepth));
         }
         if (skipping_ > 0) {
             ++skipping_;
@@ -1019,9 +1019,9 @@ private:
         // Most objects of a layout are nodes or keyframes of a few members, most arrays pairs
         // and colours: room for those at once saves growing them member by member.
         if (type == Json::value_t::object) {
-            at->get_ref<Json::object_t&>().reserve(OBJECT_ROOM);
+            at->get_ref<Json::object_t&>().reserve(kObjectRoom);
         } else {
-            at->get_ref<Json::array_t&>().reserve(ARRAY_ROOM);
+            at->get_ref<Json::array_t&>().reserve(kArrayRoom);
         }
         open_.push_back({at, nullptr});
         return true;
@@ -1060,8 +1060,8 @@ private:
 
 std::shared_ptr<const LayoutData> LayoutParser::parse(std::string_view text,
                                                       const std::string& file, std::string& error) {
-    if (text.size() > MAX_TEXT_SIZE) {
-        error = "byte " + std::to_string(MAX_TEXT_SIZE) + ": larger than 16 MiB";
+    if (text.size() > kMaxTextSize) {
+        error = "byte " + std::to_string(kMaxTextSize) + ": larger than 16 MiB";
         return nullptr;
     }
     // The reader skips a byte-order mark; the format has none (UTF-8 JSON and nothing else).

@@ -13,9 +13,9 @@ namespace engine {
 
 class LayoutParser {
 public:
-    static constexpr int MAX_NODE_DEPTH = 64;  // the root is depth 1
-    static constexpr int MAX_JSON_DEPTH = 256; // arrays and objects inside one another
-    static constexpr size_t MAX_TEXT_SIZE = 16u << 20;
+    static constexpr int kMaxNodeDepth = 64;  // the root is depth 1
+    static constexpr int kMaxJsonDepth = 256; // arrays and objects inside one another
+    static constexpr size_t kMaxTextSize = 16u << 20;
 
     // The description, or null with error set to "PLACE: WHAT" (PLACE a JSON pointer such as
     // "/root/children/2/position", or "byte N" for a syntax error). file becomes

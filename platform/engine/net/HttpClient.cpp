@@ -20,7 +20,7 @@ namespace {
 std::once_flag curlReady;
 
 // Longest time-out accepted, so that the milliseconds handed to curl stay in range.
-constexpr double MAX_TIMEOUT_SECONDS = 24 * 3600;
+constexpr double kMaxTimeoutSeconds = 24 * 3600;
 
 bool isAsciiAlnum(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -101,7 +101,7 @@ long toMilliseconds(double seconds) {
 }
 
 bool isTimeout(double seconds) {
-    return std::isfinite(seconds) && seconds > 0 && seconds <= MAX_TIMEOUT_SECONDS;
+    return std::isfinite(seconds) && seconds > 0 && seconds <= kMaxTimeoutSeconds;
 }
 
 } // namespace
@@ -241,7 +241,7 @@ void HttpClient::setCookieFilename(const std::string& path) {
 }
 
 std::string HttpClient::urlEncode(const std::string& text) {
-    static const char* const HEX = "0123456789ABCDEF";
+    static const char* const kHex = "0123456789ABCDEF";
     std::string encoded;
     encoded.reserve(text.size() * 3);
     for (char c : text) {
@@ -250,8 +250,8 @@ std::string HttpClient::urlEncode(const std::string& text) {
             encoded += c;
         } else {
             encoded += '%';
-            encoded += HEX[byte >> 4];
-            encoded += HEX[byte & 0x0f];
+            encoded += kHex[byte >> 4];
+            encoded += kHex[byte & 0x0f];
         }
     }
     return encoded;

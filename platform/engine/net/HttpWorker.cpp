@@ -19,11 +19,11 @@ namespace engine {
 namespace {
 
 // How long the thread sleeps when nothing happens; new work and shutdown wake it at once.
-constexpr int IDLE_POLL_MS = 1000;
+constexpr int kIdlePollMs = 1000;
 
 // A jar holds a handful of cookies; a file much larger is not ours.
-constexpr size_t MAX_COOKIE_FILE_BYTES = 1024 * 1024;
-const char* const COOKIE_FILE_HEADER = "# Netscape HTTP Cookie File\n";
+constexpr size_t kMaxCookieFileBytes = 1024 * 1024;
+const char* const kCookieFileHeader = "# Netscape HTTP Cookie File\n";
 
 std::string tooLargeText(size_t limit) {
     return "response body larger than the limit of " + std::to_string(limit) + " bytes";
@@ -55,7 +55,7 @@ bool loadCookieFile(CURL* handle, const std::string& file) {
     std::string text;
     std::string problem;
     switch (
-        RegularFile::read(file, RegularFile::Links::REFUSE, MAX_COOKIE_FILE_BYTES, text, problem)) {
+        RegularFile::read(file, RegularFile::Links::REFUSE, kMaxCookieFileBytes, text, problem)) {
     case RegularFile::Status::OK:
         break;
     case RegularFile::Status::MISSING:
@@ -85,7 +85,7 @@ bool loadCookieFile(CURL* handle, const std::string& file) {
 std::string cookieFileText(CURL* handle) {
     curl_slist* cookies = nullptr;
     curl_easy_getinfo(handle, CURLINFO_COOKIELIST, &cookies);
-    std::string text = COOKIE_FILE_HEADER;
+    std::string text = kCookieFileHeader;
     const time_t now = ::time(nullptr);
     for (curl_slist* item = cookies; item; item = item->next) {
         const std::string line = item->data;
@@ -306,7 +306,7 @@ void HttpWorker::run() {
         std::vector<HttpResult> done = startAll(requests.jobs);
         collectFinished(done);
         deliver(done);
-        curl_multi_poll(multi_, nullptr, 0, IDLE_POLL_MS, nullptr);
+        curl_multi_poll(multi_, nullptr, 0, kIdlePollMs, nullptr);
     }
     abandonAll();
     saveCookies();

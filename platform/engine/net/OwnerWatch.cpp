@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 // Never dispatched: the listener exists only so that its lifetime follows the node's.
-const char* const WATCH_EVENT = "__engine_owner_watch";
+const char* const kWatchEvent = "__engine_owner_watch";
 
 // Lives inside the listener's callback, so it dies with the listener and marks the state.
 struct Sentinel {
@@ -49,7 +49,7 @@ void OwnerWatch::watch(Node* node) {
     state->node = node;
     auto sentinel = std::make_shared<Sentinel>(state, &state->listener);
     EventListenerCustom* listener =
-        EventListenerCustom::create(WATCH_EVENT, [sentinel](EventCustom*) {});
+        EventListenerCustom::create(kWatchEvent, [sentinel](EventCustom*) {});
     watchDispatcher->addEventListenerWithSceneGraphPriority(listener, node);
     state->listener = listener;
     state_ = std::move(state);

@@ -18,9 +18,9 @@ namespace {
 
 // Larger pictures are refused before decoding: a forged header must not make us allocate
 // gigabytes. No asset comes near this, and few GPUs take wider textures.
-constexpr uint32_t MAX_SIDE = 16384;
+constexpr uint32_t kMaxSide = 16384;
 
-const uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
 void initDecoders() {
     static std::once_flag once;
@@ -114,8 +114,8 @@ bool jpegSize(const uint8_t* data, size_t size, uint32_t& width, uint32_t& heigh
 } // namespace
 
 Image::Format Image::sniff(const uint8_t* data, size_t size) {
-    if (data && size >= sizeof(PNG_SIGNATURE) &&
-        std::memcmp(data, PNG_SIGNATURE, sizeof(PNG_SIGNATURE)) == 0) {
+    if (data && size >= sizeof(kPngSignature) &&
+        std::memcmp(data, kPngSignature, sizeof(kPngSignature)) == 0) {
         return Format::PNG;
     }
     if (data && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
@@ -138,9 +138,9 @@ bool Image::decode(const std::vector<uint8_t>& bytes, std::string& error) {
     if (!headerOk) {
         return false;
     }
-    if (width == 0 || height == 0 || width > MAX_SIDE || height > MAX_SIDE) {
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
         error = "picture size " + std::to_string(width) + "x" + std::to_string(height) +
-                " is empty or larger than " + std::to_string(MAX_SIDE) + " on a side";
+                " is empty or larger than " + std::to_string(kMaxSide) + " on a side";
         return false;
     }
 

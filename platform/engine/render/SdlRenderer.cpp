@@ -15,7 +15,7 @@ namespace engine {
 
 namespace {
 
-constexpr int MAX_OFFSCREEN_SIDE = 16384;
+constexpr int kMaxOffscreenSide = 16384;
 
 SDL_BlendMode toSdl(BlendMode mode) {
     return mode == BlendMode::ADDITIVE ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -112,9 +112,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
-    if (width <= 0 || height <= 0 || width > MAX_OFFSCREEN_SIDE || height > MAX_OFFSCREEN_SIDE) {
+    if (width <= 0 || height <= 0 || width > kMaxOffscreenSide || height > kMaxOffscreenSide) {
         ENGINE_ERROR("renderer: offscreen size %dx%d must be 1 to %d pixels a side", width, height,
-                     MAX_OFFSCREEN_SIDE);
+                     kMaxOffscreenSide);
         return nullptr;
     }
     // ARGB8888 is the layout SDL's blitters are fastest on: a turned copy with an alpha or

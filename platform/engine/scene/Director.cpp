@@ -313,7 +313,7 @@ void Director::addDebugRect(const Rect& rect, const Color4B& color) {
 void Director::drawScene() {
     renderQueue_.clear();
     if (runningScene_) {
-        runningScene_->visit(renderQueue_, AffineTransform::IDENTITY, 0);
+        runningScene_->visit(renderQueue_, AffineTransform::kIdentity, 0);
     }
     if (debugDraw_) {
         // Outlines four points wide, over everything.

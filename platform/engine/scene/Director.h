@@ -69,7 +69,7 @@ public:
     View& getView() { return view_; }
     // The design size (the whole screen under the exact-fit policy).
     Size getVisibleSize() const { return view_.getDesignResolutionSize(); }
-    Vec2 getVisibleOrigin() const { return Vec2::ZERO; }
+    Vec2 getVisibleOrigin() const { return Vec2::kZero; }
     Size getWinSize() const { return view_.getDesignResolutionSize(); }
 
     // Seconds per frame (default 1/60).

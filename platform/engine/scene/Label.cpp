@@ -8,9 +8,9 @@ namespace engine {
 
 namespace {
 
-constexpr uint32_t INVALID = 0xFFFFFFFF;
+constexpr uint32_t kInvalid = 0xFFFFFFFF;
 
-// The code point starting at text[i], advancing i past it; INVALID (one byte consumed) for a
+// The code point starting at text[i], advancing i past it; kInvalid (one byte consumed) for a
 // malformed, overlong or surrogate sequence.
 uint32_t decodeUtf8(const std::string& text, size_t& i) {
     auto byte = [&](size_t at) { return static_cast<uint8_t>(text[at]); };
@@ -29,24 +29,24 @@ uint32_t decodeUtf8(const std::string& text, size_t& i) {
         length = 4, codePoint = lead & 0x07, minimum = 0x10000;
     } else {
         ++i;
-        return INVALID;
+        return kInvalid;
     }
     if (i + length > text.size()) {
         ++i;
-        return INVALID;
+        return kInvalid;
     }
     for (size_t k = 1; k < length; ++k) {
         uint8_t next = byte(i + k);
         if ((next & 0xC0) != 0x80) {
             ++i;
-            return INVALID;
+            return kInvalid;
         }
         codePoint = codePoint << 6 | (next & 0x3F);
     }
     if (codePoint < minimum || codePoint > 0x10FFFF ||
         (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
         ++i;
-        return INVALID;
+        return kInvalid;
     }
     i += length;
     return codePoint;
@@ -55,7 +55,7 @@ uint32_t decodeUtf8(const std::string& text, size_t& i) {
 } // namespace
 
 Label::Label() {
-    anchor_ = Vec2::ANCHOR_MIDDLE;
+    anchor_ = Vec2::kAnchorMiddle;
 }
 
 Label* Label::create() {
@@ -218,7 +218,7 @@ void Label::layout() {
         if (codePoint == '\n') {
             items_.push_back({codePoint, nullptr, 0});
         } else if (const BitmapFont::Glyph* glyph =
-                       codePoint == INVALID ? nullptr : font_->getGlyph(codePoint)) {
+                       codePoint == kInvalid ? nullptr : font_->getGlyph(codePoint)) {
             items_.push_back({codePoint, glyph, 0});
         }
     }

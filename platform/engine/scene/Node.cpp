@@ -17,7 +17,7 @@ namespace engine {
 namespace {
 unsigned long arrivalCounter = 0;
 unsigned long treeVersionCounter = 0;
-const char* const UPDATE_KEY = "__update";
+const char* const kUpdateKey = "__update";
 } // namespace
 
 Node* Node::create() {
@@ -190,7 +190,7 @@ void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::stri
     childrenNeedSort_ = true;
     ++treeVersionCounter;
     child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
-    child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::WHITE);
+    child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::kWhite);
     if (running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -349,7 +349,7 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
 void Node::setColor(const Color3B& color) {
     color_ = color;
     Color3B parentColor =
-        parent_ && parent_->cascadeColor_ ? parent_->displayedColor_ : Color3B::WHITE;
+        parent_ && parent_->cascadeColor_ ? parent_->displayedColor_ : Color3B::kWhite;
     updateDisplayedColor(parentColor);
 }
 
@@ -358,7 +358,7 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
                        static_cast<uint8_t>(color_.g * parentColor.g / 255),
                        static_cast<uint8_t>(color_.b * parentColor.b / 255)};
     onDisplayedColorChanged();
-    Color3B down = cascadeColor_ ? displayedColor_ : Color3B::WHITE;
+    Color3B down = cascadeColor_ ? displayedColor_ : Color3B::kWhite;
     for (Node* child : children_) {
         child->updateDisplayedColor(down);
     }
@@ -372,7 +372,7 @@ void Node::setCascadeOpacityEnabled(bool enabled) {
 void Node::setCascadeColorEnabled(bool enabled) {
     cascadeColor_ = enabled;
     updateDisplayedColor(parent_ && parent_->cascadeColor_ ? parent_->displayedColor_
-                                                           : Color3B::WHITE);
+                                                           : Color3B::kWhite);
 }
 
 // --- life cycle -------------------------------------------------------------------------------
@@ -465,11 +465,11 @@ void Node::scheduleOnce(const TimerCallback& callback, float delay, const std::s
 }
 
 void Node::scheduleUpdate() {
-    schedule([this](float dt) { update(dt); }, UPDATE_KEY);
+    schedule([this](float dt) { update(dt); }, kUpdateKey);
 }
 
 void Node::unscheduleUpdate() {
-    unschedule(UPDATE_KEY);
+    unschedule(kUpdateKey);
 }
 
 void Node::unschedule(const std::string& key) {

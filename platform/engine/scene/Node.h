@@ -22,7 +22,7 @@ class Scene;
 
 class Node : public Ref {
 public:
-    static constexpr int INVALID_TAG = -1;
+    static constexpr int kInvalidTag = -1;
 
     static Node* create();
     ~Node() override;
@@ -209,7 +209,7 @@ protected:
     float globalZOrder_ = 0;
     bool childrenNeedSort_ = false;
 
-    int tag_ = INVALID_TAG;
+    int tag_ = kInvalidTag;
     std::string name_;
     void* userData_ = nullptr;
 

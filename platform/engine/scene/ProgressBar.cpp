@@ -21,7 +21,7 @@ struct UV {
 } // namespace
 
 ProgressBar::ProgressBar() {
-    anchor_ = Vec2::ANCHOR_MIDDLE;
+    anchor_ = Vec2::kAnchorMiddle;
 }
 
 ProgressBar* ProgressBar::create() {
@@ -38,7 +38,7 @@ ProgressBar* ProgressBar::create(Sprite* sprite) {
 
 void ProgressBar::setSprite(Sprite* sprite) {
     sprite_ = sprite;
-    setContentSize(sprite ? sprite->getContentSize() : Size::ZERO);
+    setContentSize(sprite ? sprite->getContentSize() : Size::kZero);
 }
 
 void ProgressBar::setPercentage(float percentage) {

@@ -11,7 +11,7 @@
 namespace engine {
 
 Sprite::Sprite() {
-    anchor_ = Vec2::ANCHOR_MIDDLE;
+    anchor_ = Vec2::kAnchorMiddle;
 }
 
 bool Sprite::init() {
@@ -58,16 +58,16 @@ void Sprite::setTexture(Texture2D* texture) {
         Size size = texture->getContentSize();
         setTextureRect(Rect(0, 0, size.width, size.height));
     } else {
-        setTextureRect(Rect::ZERO);
+        setTextureRect(Rect::kZero);
     }
 }
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
     textureRect_ = rect;
     rectRotated_ = rotated;
-    frameOffset_ = Vec2::ZERO;
+    frameOffset_ = Vec2::kZero;
     frame_.reset();
-    setContentSize(untrimmedSize == Size::ZERO ? rect.size : untrimmedSize);
+    setContentSize(untrimmedSize == Size::kZero ? rect.size : untrimmedSize);
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {

@@ -10,7 +10,7 @@ namespace engine {
 class TransitionFade : public TransitionScene {
 public:
     static TransitionFade* create(float seconds, Scene* scene,
-                                  const Color3B& color = Color3B::BLACK);
+                                  const Color3B& color = Color3B::kBlack);
 
 protected:
     void onProgress(float progress) override;

@@ -12,7 +12,7 @@ struct Scheduler::Timer {
     Callback callback;
     float interval = 0;
     float delay = 0;
-    int repeat = REPEAT_FOREVER;
+    int repeat = kRepeatForever;
     float elapsed = 0;
     int timesFired = 0;
     bool waitingForDelay = false;

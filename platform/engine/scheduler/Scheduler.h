@@ -23,12 +23,12 @@ class Ref;
 class Scheduler {
 public:
     using Callback = std::function<void(float)>;
-    static constexpr int REPEAT_FOREVER = -1;
+    static constexpr int kRepeatForever = -1;
 
     Scheduler();
     ~Scheduler();
 
-    // interval, delay in seconds; repeat: extra firings after the first (REPEAT_FOREVER).
+    // interval, delay in seconds; repeat: extra firings after the first (kRepeatForever).
     void schedule(const Callback& callback, Ref* target, float interval, int repeat, float delay,
                   bool paused, const std::string& key);
     void unschedule(const std::string& key, Ref* target);

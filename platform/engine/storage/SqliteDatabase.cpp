@@ -25,7 +25,7 @@ namespace {
 
 // Past this the log is cut back when a checkpoint has emptied it, so one burst of writes does
 // not keep a large file for ever.
-const int64_t JOURNAL_SIZE_LIMIT = 4 * 1024 * 1024;
+const int64_t kJournalSizeLimit = 4 * 1024 * 1024;
 // The write lock is held now and then for a moment by the checkpoint thread (restartLog), or
 // by a second copy of the game on the same folder. Short polls end the wait as soon as the lock
 // is free, for up to a quarter of a second.
@@ -515,7 +515,7 @@ bool SqliteDatabase::applyPolicy() {
     std::string pageSize;
     std::string sql = "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; "
                       "PRAGMA journal_size_limit=" +
-                      std::to_string(JOURNAL_SIZE_LIMIT) + ";";
+                      std::to_string(kJournalSizeLimit) + ";";
     if (sqlite3_exec(connection_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
         firstValue(connection_, "PRAGMA page_size", pageSize) != SQLITE_OK) {
         return false;

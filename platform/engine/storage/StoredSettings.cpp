@@ -13,12 +13,12 @@ namespace engine {
 
 namespace {
 
-const char* const FILE_NAME = "settings.sqlite";
+const char* const kFileName = "settings.sqlite";
 
-const char* const SELECT_SQL = "SELECT type, value FROM settings WHERE key = ?1";
-const char* const REPLACE_SQL = "INSERT OR REPLACE INTO settings (key, type, value) "
+const char* const kSelectSql = "SELECT type, value FROM settings WHERE key = ?1";
+const char* const kReplaceSql = "INSERT OR REPLACE INTO settings (key, type, value) "
                                 "VALUES (?1, ?2, ?3)";
-const char* const DELETE_SQL = "DELETE FROM settings WHERE key = ?1";
+const char* const kDeleteSql = "DELETE FROM settings WHERE key = ?1";
 
 const SqliteSchema& schema() {
     static const SqliteSchema shape{
@@ -30,7 +30,7 @@ const SqliteSchema& schema() {
 }
 
 // Names as they are written in the type column (readable with any SQLite shell).
-const char* const TYPE_NAMES[] = {"bool", "int", "float", "double", "string"};
+const char* const kTypeNames[] = {"bool", "int", "float", "double", "string"};
 
 std::string_view trimmed(std::string_view text) {
     const char* spaces = " \t\r\n\f\v";
@@ -118,7 +118,7 @@ struct StoredSettings::Stored {
 };
 
 StoredSettings::StoredSettings(std::string path)
-    : SqliteStore(std::move(path), FILE_NAME, schema()) {}
+    : SqliteStore(std::move(path), kFileName, schema()) {}
 
 StoredSettings::~StoredSettings() = default;
 
@@ -143,7 +143,7 @@ bool StoredSettings::failed(int code, const char* action, std::string_view key) 
 
 bool StoredSettings::read(std::string_view key, Stored& stored) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        SqliteStatement select = database().statement(SELECT_SQL);
+        SqliteStatement select = database().statement(kSelectSql);
         int rc = select.isValid() ? select.bind(1, key).step() : database_.errorCode();
         if (rc == SQLITE_DONE) {
             return false;
@@ -164,7 +164,7 @@ bool StoredSettings::read(std::string_view key, Stored& stored) {
         // by what it holds.
         Type type = Type::STRING;
         for (int i = 0; i < 5; ++i) {
-            if (typeName == TYPE_NAMES[i]) {
+            if (typeName == kTypeNames[i]) {
                 type = static_cast<Type>(i);
             }
         }
@@ -199,11 +199,11 @@ bool StoredSettings::write(std::string_view key, Type type, int64_t integer, dou
     for (int attempt = 0; attempt < 2; ++attempt) {
         int rc = SQLITE_OK;
         {
-            SqliteStatement replace = database().statement(REPLACE_SQL);
+            SqliteStatement replace = database().statement(kReplaceSql);
             if (!replace.isValid()) {
                 rc = database_.errorCode();
             } else {
-                replace.bind(1, key).bind(2, std::string_view(TYPE_NAMES[static_cast<int>(type)]));
+                replace.bind(1, key).bind(2, std::string_view(kTypeNames[static_cast<int>(type)]));
                 if (type == Type::BOOL || type == Type::INT) {
                     replace.bind(3, integer);
                 } else if (type == Type::FLOAT || type == Type::DOUBLE) {
@@ -366,7 +366,7 @@ bool StoredSettings::remove(std::string_view key) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         int rc = SQLITE_OK;
         {
-            SqliteStatement erase = database().statement(DELETE_SQL);
+            SqliteStatement erase = database().statement(kDeleteSql);
             rc = erase.isValid() ? erase.bind(1, key).step() : database_.errorCode();
         }
         if (rc == SQLITE_DONE) {

@@ -13,10 +13,10 @@ namespace engine {
 namespace {
 
 // The writer counts as quiet this long after its last commit.
-const int64_t QUIET_MICROSECONDS = 100'000;
+const int64_t kQuietMicroseconds = 100'000;
 // How often a due checkpoint looks for quiet, and how long it waits for it at most.
-const auto QUIET_POLL = std::chrono::milliseconds(20);
-const int64_t LONGEST_WAIT_MICROSECONDS = 10'000'000;
+const auto kQuietPoll = std::chrono::milliseconds(20);
+const int64_t kLongestWaitMicroseconds = 10'000'000;
 
 int64_t steadyMicroseconds() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -60,7 +60,7 @@ void WalCheckpointer::run() {
     bool waitingForQuiet = false;
     while (!stopping_) {
         auto wait = waitingForQuiet
-                        ? std::chrono::duration_cast<std::chrono::microseconds>(QUIET_POLL)
+                        ? std::chrono::duration_cast<std::chrono::microseconds>(kQuietPoll)
                         : std::chrono::microseconds(intervalMicroseconds_);
         // While a due checkpoint waits for quiet, commits must not wake the thread (each would).
         wake_.wait_for(guard, wait,
@@ -91,8 +91,8 @@ bool WalCheckpointer::step() {
         dueSinceMicroseconds_ = now;
     }
     bool quiet =
-        now - lastCommitMicroseconds_.load(std::memory_order_relaxed) >= QUIET_MICROSECONDS;
-    if (!quiet && now - dueSinceMicroseconds_ < LONGEST_WAIT_MICROSECONDS) {
+        now - lastCommitMicroseconds_.load(std::memory_order_relaxed) >= kQuietMicroseconds;
+    if (!quiet && now - dueSinceMicroseconds_ < kLongestWaitMicroseconds) {
         return true;
     }
     if (!openConnection()) {

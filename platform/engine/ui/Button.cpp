@@ -9,7 +9,7 @@ namespace engine::ui {
 
 namespace {
 // The tint of a normal picture standing in for a missing disabled one.
-constexpr Color3B DIMMED{128, 128, 128};
+constexpr Color3B kDimmed{128, 128, 128};
 
 Color3B multiply(const Color3B& a, const Color3B& b) {
     return {static_cast<uint8_t>(a.r * b.r / 255), static_cast<uint8_t>(a.g * b.g / 255),
@@ -109,18 +109,18 @@ void Button::updateTitleScale() {
 void Button::draw(RenderQueue& queue, const AffineTransform& world, float globalZ) {
     if (!enabled_) {
         if (hasDisabled_) {
-            drawPicture(disabled_.get(), Color3B::WHITE, 1, queue, world, globalZ);
+            drawPicture(disabled_.get(), Color3B::kWhite, 1, queue, world, globalZ);
         } else {
-            drawPicture(normal_.get(), DIMMED, 1, queue, world, globalZ);
+            drawPicture(normal_.get(), kDimmed, 1, queue, world, globalZ);
         }
     } else if (highlighted_) {
         if (hasPressed_) {
-            drawPicture(pressed_.get(), Color3B::WHITE, 1, queue, world, globalZ);
+            drawPicture(pressed_.get(), Color3B::kWhite, 1, queue, world, globalZ);
         } else {
-            drawPicture(normal_.get(), Color3B::WHITE, 1 + zoomScale_, queue, world, globalZ);
+            drawPicture(normal_.get(), Color3B::kWhite, 1 + zoomScale_, queue, world, globalZ);
         }
     } else {
-        drawPicture(normal_.get(), Color3B::WHITE, 1, queue, world, globalZ);
+        drawPicture(normal_.get(), Color3B::kWhite, 1, queue, world, globalZ);
     }
     drawTitle(queue, world, globalZ);
 }

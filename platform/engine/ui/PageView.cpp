@@ -8,9 +8,9 @@
 namespace engine::ui {
 
 namespace {
-const char* const SCROLL_KEY = "__pageview_scroll";
+const char* const kScrollKey = "__pageview_scroll";
 // Rounding in the summed frame times must not cost a turn a whole extra frame.
-constexpr float TIME_SLACK = 1e-4f;
+constexpr float kTimeSlack = 1e-4f;
 } // namespace
 
 PageView::PageView() = default;
@@ -130,7 +130,7 @@ void PageView::removeAllChildren() {
     dragging_ = false;
     if (scrolling_) {
         scrolling_ = false;
-        unschedule(SCROLL_KEY);
+        unschedule(kScrollKey);
     }
 }
 
@@ -265,7 +265,7 @@ void PageView::setCurrentPageIndex(int index) {
     }
     if (scrolling_) {
         scrolling_ = false;
-        unschedule(SCROLL_KEY);
+        unschedule(kScrollKey);
     }
     dragging_ = false;
     currentIndex_ = std::clamp(index, 0, static_cast<int>(count) - 1);
@@ -289,23 +289,23 @@ void PageView::startScroll(int index) {
     if (scrollFrom_ == scrollTo_) {
         if (scrolling_) {
             scrolling_ = false;
-            unschedule(SCROLL_KEY);
+            unschedule(kScrollKey);
         }
         settle();
         return;
     }
     scrolling_ = true;
-    schedule([this](float dt) { stepScroll(dt); }, SCROLL_KEY);
+    schedule([this](float dt) { stepScroll(dt); }, kScrollKey);
 }
 
 void PageView::stepScroll(float dt) {
     scrollElapsed_ += dt;
-    float t = scrollElapsed_ >= SCROLL_DURATION - TIME_SLACK ? 1 : scrollElapsed_ / SCROLL_DURATION;
+    float t = scrollElapsed_ >= kScrollDuration - kTimeSlack ? 1 : scrollElapsed_ / kScrollDuration;
     float eased = 1 - (1 - t) * (1 - t);
     setOffset(t >= 1 ? scrollTo_ : scrollFrom_ + (scrollTo_ - scrollFrom_) * eased);
     if (t >= 1) {
         scrolling_ = false;
-        unschedule(SCROLL_KEY);
+        unschedule(kScrollKey);
         settle();
     }
 }
@@ -363,7 +363,7 @@ bool PageView::interceptTouch(Widget*, Touch* touch) {
     }
     Vec2 moved =
         convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getStartLocation());
-    if (std::fabs(moved.x) <= DRAG_TAKEOVER || std::fabs(moved.x) < std::fabs(moved.y)) {
+    if (std::fabs(moved.x) <= kDragTakeover || std::fabs(moved.x) < std::fabs(moved.y)) {
         return false;
     }
     beginDrag(touch->getStartLocation());
@@ -390,7 +390,7 @@ void PageView::beginDrag(const Vec2& start) {
     if (scrolling_) {
         // Caught in mid-turn: the pages stay where they are and follow the finger from there.
         scrolling_ = false;
-        unschedule(SCROLL_KEY);
+        unschedule(kScrollKey);
     }
     dragging_ = true;
     dragStartX_ = convertToNodeSpace(start).x;
@@ -427,11 +427,11 @@ void PageView::endDrag(const Vec2& location) {
     if (dx < 0) {
         // Towards later pages: a quarter of a page, or a flick, turns to the next one.
         float base = std::floor(shown);
-        bool turn = shown - base >= 0.25f || speed <= -FLICK_SPEED;
+        bool turn = shown - base >= 0.25f || speed <= -kFlickSpeed;
         target = static_cast<int>(base) + (turn ? 1 : 0);
     } else if (dx > 0) {
         float base = std::ceil(shown);
-        bool turn = base - shown >= 0.25f || speed >= FLICK_SPEED;
+        bool turn = base - shown >= 0.25f || speed >= kFlickSpeed;
         target = static_cast<int>(base) - (turn ? 1 : 0);
     } else {
         target = static_cast<int>(std::lround(shown));
@@ -446,7 +446,7 @@ void PageView::springBack() {
 }
 
 void PageView::recordSample(float x) {
-    samples_[sampleCount_ % SAMPLE_COUNT] = {Clock::monotonicSeconds(), x};
+    samples_[sampleCount_ % kSampleCount] = {Clock::monotonicSeconds(), x};
     ++sampleCount_;
 }
 
@@ -454,12 +454,12 @@ float PageView::releaseSpeed() const {
     if (sampleCount_ < 2) {
         return 0;
     }
-    const Sample& newest = samples_[(sampleCount_ - 1) % SAMPLE_COUNT];
+    const Sample& newest = samples_[(sampleCount_ - 1) % kSampleCount];
     const Sample* oldest = &newest;
-    int available = std::min(sampleCount_, SAMPLE_COUNT);
+    int available = std::min(sampleCount_, kSampleCount);
     for (int back = 1; back < available; ++back) {
-        const Sample& sample = samples_[(sampleCount_ - 1 - back) % SAMPLE_COUNT];
-        if (newest.time - sample.time > FLICK_WINDOW + TIME_SLACK) {
+        const Sample& sample = samples_[(sampleCount_ - 1 - back) % kSampleCount];
+        if (newest.time - sample.time > kFlickWindow + kTimeSlack) {
             break;
         }
         oldest = &sample;

@@ -4,9 +4,9 @@
 //
 // A drag inside the view moves the pages with the finger. On release the view turns to the next
 // or previous page when the drag went past a quarter of the page width or ended in a flick
-// (at least FLICK_SPEED points per second over the last FLICK_WINDOW seconds), and springs
+// (at least kFlickSpeed points per second over the last kFlickWindow seconds), and springs
 // back otherwise; it never goes past the first or the last page. A drag that starts on a button
-// of a page turns pages too once it has gone DRAG_TAKEOVER points sideways: the button then gets
+// of a page turns pages too once it has gone kDragTakeover points sideways: the button then gets
 // CANCELED. While disabled the view neither pages nor lets any widget on its pages be touched.
 #pragma once
 
@@ -24,12 +24,12 @@ public:
     using EventCallback = std::function<void(Ref* sender, EventType type)>;
 
     // Seconds a page turn (or spring back) takes; eased out.
-    static constexpr float SCROLL_DURATION = 0.3f;
+    static constexpr float kScrollDuration = 0.3f;
     // Points per second, horizontally.
-    static constexpr float FLICK_SPEED = 1000;
-    static constexpr float FLICK_WINDOW = 0.1f;
+    static constexpr float kFlickSpeed = 1000;
+    static constexpr float kFlickWindow = 0.1f;
     // Points a drag that began on a page's widget must go sideways before the pages follow it.
-    static constexpr float DRAG_TAKEOVER = 20;
+    static constexpr float kDragTakeover = 20;
 
     static PageView* create();
     ~PageView() override;
@@ -52,7 +52,7 @@ public:
     int getCurrentPageIndex() const;
     // Jumps there at once (clamped to the pages there are).
     void setCurrentPageIndex(int index);
-    // Turns there over SCROLL_DURATION seconds (clamped to the pages there are).
+    // Turns there over kScrollDuration seconds (clamped to the pages there are).
     void scrollToPage(int index);
     bool isScrolling() const { return scrolling_; }
 
@@ -123,9 +123,9 @@ private:
         double time = 0;
         float x = 0;
     };
-    static constexpr int SAMPLE_COUNT = 16;
-    Sample samples_[SAMPLE_COUNT];
-    int sampleCount_ = 0; // samples written, the newest at (sampleCount_ - 1) % SAMPLE_COUNT
+    static constexpr int kSampleCount = 16;
+    Sample samples_[kSampleCount];
+    int sampleCount_ = 0; // samples written, the newest at (sampleCount_ - 1) % kSampleCount
 
     bool scrolling_ = false;
     float scrollFrom_ = 0, scrollTo_ = 0, scrollElapsed_ = 0;

@@ -58,7 +58,7 @@ void Panel::draw(RenderQueue& queue, const AffineTransform& world, float globalZ
         queue.add(quad, globalZ);
     }
     if (hasImage_) {
-        drawPicture(image_.get(), Color3B::WHITE, 1, queue, world, globalZ);
+        drawPicture(image_.get(), Color3B::kWhite, 1, queue, world, globalZ);
     }
 }
 

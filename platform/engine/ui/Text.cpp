@@ -56,7 +56,7 @@ void Text::setFontName(const std::string& fontFile) {
         label_->setBMFontFilePath(fontFile_);
     } else {
         label_ = Label::createWithBMFont(fontFile_, text_, hAlignment_);
-        label_->setAnchorPoint(Vec2::ZERO);
+        label_->setAnchorPoint(Vec2::kZero);
         label_->setVerticalAlignment(vAlignment_);
     }
     updateScale();
@@ -111,7 +111,7 @@ void Text::updateLayout() {
 }
 
 void Text::updateSize() {
-    if (!label_ || areaSize_ != Size::ZERO) {
+    if (!label_ || areaSize_ != Size::kZero) {
         Widget::setContentSize(areaSize_);
         return;
     }

@@ -39,7 +39,7 @@ public:
     TextHAlignment getTextHorizontalAlignment() const { return hAlignment_; }
     void setTextVerticalAlignment(TextVAlignment alignment);
     TextVAlignment getTextVerticalAlignment() const { return vAlignment_; }
-    // Fixes the widget's size; lines are aligned (and wrapped) inside it. Size::ZERO goes back
+    // Fixes the widget's size; lines are aligned (and wrapped) inside it. Size::kZero goes back
     // to following the text.
     void setTextAreaSize(const Size& size);
     const Size& getTextAreaSize() const { return areaSize_; }

@@ -8,7 +8,7 @@
 namespace engine::ui {
 
 Widget::Widget() {
-    anchor_ = Vec2::ANCHOR_MIDDLE;
+    anchor_ = Vec2::kAnchorMiddle;
 }
 
 Widget::~Widget() {

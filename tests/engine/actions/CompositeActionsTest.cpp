@@ -270,7 +270,7 @@ TEST_F(CompositeActions, TargetedActionMovesTheOtherNodeAtItsMoment) {
     EXPECT_NEAR(other->getPositionY(), 50, 1e-3);
     step(0.25f);
     EXPECT_FLOAT_EQ(other->getPositionY(), 100);
-    EXPECT_EQ(node_->getPosition(), Vec2::ZERO);
+    EXPECT_EQ(node_->getPosition(), Vec2::kZero);
     EXPECT_EQ(running(), 0u);
     EXPECT_EQ(running(other.get()), 0u);
 }

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string FIXTURES = std::string(VV_SOURCE_DIR) + "/tests/engine/fixtures/fonts";
+const std::string kFixtures = std::string(VV_SOURCE_DIR) + "/tests/engine/fixtures/fonts";
 
 // The fixture font's folder and the data directory are searched; fonts are read afresh.
 class BitmapFontTest : public HeadlessTest {
@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         BitmapFont::purgeCache();
-        FileUtils::getInstance()->setSearchPaths({FIXTURES, dataDir()});
+        FileUtils::getInstance()->setSearchPaths({kFixtures, dataDir()});
     }
     void TearDown() override {
         BitmapFont::purgeCache();
@@ -64,7 +64,7 @@ TEST_F(BitmapFontTest, ReadsTheMetricsGlyphsAndKerningOfAFontFile) {
     EXPECT_EQ(font->getBase(), 16);
     ASSERT_EQ(font->getPageCount(), 1);
     EXPECT_EQ(font->getPageFile(0), "test.png");
-    EXPECT_EQ(fs::path(font->getPagePath(0)), fs::path(FIXTURES) / "test.png");
+    EXPECT_EQ(fs::path(font->getPagePath(0)), fs::path(kFixtures) / "test.png");
     EXPECT_EQ(font->getGlyphCount(), 14u);
 
     const BitmapFont::Glyph* a = font->getGlyph('A');
@@ -95,7 +95,7 @@ TEST_F(BitmapFontTest, ReadsEachFileOncePerProcess) {
     std::shared_ptr<const BitmapFont> first = BitmapFont::load("test.fnt");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(BitmapFont::load("test.fnt"), first);
-    EXPECT_EQ(BitmapFont::load(FIXTURES + "/test.fnt"), first) << "keyed by the full path";
+    EXPECT_EQ(BitmapFont::load(kFixtures + "/test.fnt"), first) << "keyed by the full path";
     BitmapFont::purgeCache();
     std::shared_ptr<const BitmapFont> again = BitmapFont::load("test.fnt");
     ASSERT_NE(again, nullptr);
@@ -119,7 +119,7 @@ TEST_F(BitmapFontTest, FindsPagesBesideTheFontBeforeTheSearchPaths) {
     EXPECT_EQ(fs::path(near->getPagePath(0)), fs::path(dataDir()) / "sub/page.png");
     std::shared_ptr<const BitmapFont> far = BitmapFont::load(elsewhere);
     ASSERT_NE(far, nullptr);
-    EXPECT_EQ(fs::path(far->getPagePath(0)), fs::path(FIXTURES) / "test.png")
+    EXPECT_EQ(fs::path(far->getPagePath(0)), fs::path(kFixtures) / "test.png")
         << "not beside it, so found through the file search";
     EXPECT_EQ(fontErrors(), 0);
 }

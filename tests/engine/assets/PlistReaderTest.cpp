@@ -184,8 +184,8 @@ TEST(PlistReader, RefusesNestingDeeperThanTheLimit) {
     };
     Value value;
     std::string error;
-    EXPECT_TRUE(parse(nested(PlistReader::MAX_DEPTH), value, error)) << error;
-    EXPECT_FALSE(parse(nested(PlistReader::MAX_DEPTH + 1), value, error));
+    EXPECT_TRUE(parse(nested(PlistReader::kMaxDepth), value, error)) << error;
+    EXPECT_FALSE(parse(nested(PlistReader::kMaxDepth + 1), value, error));
     EXPECT_NE(error.find("nested deeper than 64"), std::string::npos) << error;
 }
 

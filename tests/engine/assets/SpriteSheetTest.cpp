@@ -18,7 +18,7 @@ using namespace engine;
 
 namespace {
 
-const std::string FIXTURES = std::string(VV_SOURCE_DIR) + "/tests/engine/fixtures/sheets";
+const std::string kFixtures = std::string(VV_SOURCE_DIR) + "/tests/engine/fixtures/sheets";
 
 // The fixture sheet (three 2x2-quadrant pictures: red, green over blue, yellow) is found
 // through the search; sheets written by a test go to the data directory, searched first.
@@ -26,7 +26,7 @@ class SpriteSheetTest : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        FileUtils::getInstance()->setSearchPaths({dataDir(), FIXTURES});
+        FileUtils::getInstance()->setSearchPaths({dataDir(), kFixtures});
         cache()->removeSpriteFrames();
     }
     void TearDown() override {
@@ -59,7 +59,7 @@ protected:
     }
 };
 
-constexpr uint32_t RED = 0xff0000ff, GREEN = 0x00ff00ff, BLUE = 0x0000ffff, YELLOW = 0xffff00ff;
+constexpr uint32_t kRed = 0xff0000ff, kGreen = 0x00ff00ff, kBlue = 0x0000ffff, kYellow = 0xffff00ff;
 
 } // namespace
 
@@ -115,12 +115,12 @@ TEST_F(SpriteSheetTest, EachFrameLandsOnScreenWhereTheSheetSays) {
         int x, y;
         uint32_t expected;
     } probes[] = {
-        {"plain, top left", 285, 306, RED},       {"plain, top right", 315, 306, GREEN},
-        {"plain, bottom left", 285, 294, BLUE},   {"plain, bottom right", 315, 294, YELLOW},
-        {"trimmed, top left", 603, 299, RED},     {"trimmed, top right", 617, 299, GREEN},
-        {"trimmed, bottom left", 603, 289, BLUE}, {"trimmed, bottom right", 617, 289, YELLOW},
-        {"rotated, top left", 885, 308, RED},     {"rotated, top right", 915, 308, GREEN},
-        {"rotated, bottom left", 885, 292, BLUE}, {"rotated, bottom right", 915, 292, YELLOW},
+        {"plain, top left", 285, 306, kRed},       {"plain, top right", 315, 306, kGreen},
+        {"plain, bottom left", 285, 294, kBlue},   {"plain, bottom right", 315, 294, kYellow},
+        {"trimmed, top left", 603, 299, kRed},     {"trimmed, top right", 617, 299, kGreen},
+        {"trimmed, bottom left", 603, 289, kBlue}, {"trimmed, bottom right", 617, 289, kYellow},
+        {"rotated, top left", 885, 308, kRed},     {"rotated, top right", 915, 308, kGreen},
+        {"rotated, bottom left", 885, 292, kBlue}, {"rotated, bottom right", 915, 292, kYellow},
     };
     for (const Probe& probe : probes) {
         EXPECT_EQ(at(probe.x, probe.y), probe.expected) << probe.what;

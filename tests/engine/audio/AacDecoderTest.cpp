@@ -47,11 +47,11 @@ TEST_P(AacDecoderTones, DecodesAToneToItsLengthWithinOneFrameAndItsPitchOnEachCh
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, AacDecoderTones,
-                         ::testing::Values(ToneCase{MONO_TONE, 22050, 0.5, 440, 440},
-                                           ToneCase{STEREO_TONE, 44100, 1.0, 440, 660}));
+                         ::testing::Values(ToneCase{kMonoTone, 22050, 0.5, 440, 440},
+                                           ToneCase{kStereoTone, 44100, 1.0, 440, 660}));
 
 TEST(AacDecoder, RefusesWhatIsNotAnAdtsStreamWithAReason) {
-    std::vector<uint8_t> stereo = readFixture(STEREO_TONE);
+    std::vector<uint8_t> stereo = readFixture(kStereoTone);
     std::vector<uint8_t> id3Only = {'I', 'D', '3', 4, 0, 0, 0, 0, 0, 2, 0, 0};
     // A valid first header whose frame holds nothing the decoder accepts.
     std::vector<uint8_t> headerThenNoise(stereo.begin(), stereo.begin() + 7);
@@ -62,8 +62,8 @@ TEST(AacDecoder, RefusesWhatIsNotAnAdtsStreamWithAReason) {
         const char* reason;
     };
     const Case cases[] = {
-        {"text with an .aac name", readFixture(GARBAGE), "no ADTS frame header"},
-        {"cut inside the first frame", readFixture(TRUNCATED), "first frame is cut short"},
+        {"text with an .aac name", readFixture(kGarbage), "no ADTS frame header"},
+        {"cut inside the first frame", readFixture(kTruncated), "first frame is cut short"},
         {"no bytes at all", {}, "no ADTS frame header"},
         {"an ID3 tag and nothing after it", id3Only, "no ADTS frame header"},
         {"a header followed by noise", headerThenNoise, ""},
@@ -80,7 +80,7 @@ TEST(AacDecoder, RefusesWhatIsNotAnAdtsStreamWithAReason) {
 }
 
 TEST(AacDecoder, AStreamCutShortKeepsTheFramesBeforeTheCutAndSaysWhere) {
-    std::vector<uint8_t> bytes = readFixture(STEREO_TONE);
+    std::vector<uint8_t> bytes = readFixture(kStereoTone);
     PcmBuffer whole;
     std::string error;
     std::string warning;
@@ -98,7 +98,7 @@ TEST(AacDecoder, AStreamCutShortKeepsTheFramesBeforeTheCutAndSaysWhere) {
 }
 
 TEST(AacDecoder, SkipsAnId3TagBeforeTheFirstFrame) {
-    std::vector<uint8_t> plain = readFixture(MONO_TONE);
+    std::vector<uint8_t> plain = readFixture(kMonoTone);
     // A tag of 20 bytes (syncsafe size) with padding that looks like nothing.
     std::vector<uint8_t> tagged = {'I', 'D', '3', 4, 0, 0, 0, 0, 0, 20};
     tagged.resize(30, 0);
@@ -113,7 +113,7 @@ TEST(AacDecoder, SkipsAnId3TagBeforeTheFirstFrame) {
 }
 
 TEST(AacDecoder, JunkAfterTheLastFrameEndsTheStreamWithAWarning) {
-    std::vector<uint8_t> bytes = readFixture(MONO_TONE);
+    std::vector<uint8_t> bytes = readFixture(kMonoTone);
     PcmBuffer whole;
     std::string error;
     std::string warning;

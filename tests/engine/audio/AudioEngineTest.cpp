@@ -30,7 +30,7 @@ protected:
         scratch_ = pattern;
         savedPaths_ = FileUtils::getInstance()->getSearchPaths();
         savedOrder_ = FileUtils::getInstance()->getSearchResolutionsOrder();
-        FileUtils::getInstance()->setSearchPaths({FIXTURES, scratch_});
+        FileUtils::getInstance()->setSearchPaths({kFixtures, scratch_});
         FileUtils::getInstance()->setSearchResolutionsOrder({});
         Log::setSink([this](LogLevel level, const std::string&, const std::string& text) {
             if (level >= LogLevel::WARN) {
@@ -38,7 +38,7 @@ protected:
             }
         });
         audio()->end();
-        auto device = std::make_unique<NullAudioDevice>(1 + AudioEngine::EFFECT_VOICES);
+        auto device = std::make_unique<NullAudioDevice>(1 + AudioEngine::kEffectVoices);
         device_ = device.get();
         audio()->useDevice(std::move(device));
     }
@@ -99,10 +99,10 @@ private:
 TEST_F(AudioEngineTest, EffectIdsAreNeverZeroAndIncreaseWithEveryPlay) {
     std::vector<unsigned> ids;
     for (int i = 0; i < 5; ++i) {
-        ids.push_back(audio()->playEffect(i % 2 ? MONO_TONE : STEREO_TONE));
+        ids.push_back(audio()->playEffect(i % 2 ? kMonoTone : kStereoTone));
     }
     audio()->stopAllEffects();
-    ids.push_back(audio()->playEffect(MONO_TONE));
+    ids.push_back(audio()->playEffect(kMonoTone));
     EXPECT_NE(ids.front(), 0u);
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "no id given twice";
@@ -125,11 +125,11 @@ TEST_F(AudioEngineTest, APlayedEffectIsReportedWithItsFileLoopPitchPanAndGain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        unsigned id = audio()->playEffect(STEREO_TONE, c.loop, c.pitch, c.pan, c.gain);
+        unsigned id = audio()->playEffect(kStereoTone, c.loop, c.pitch, c.pan, c.gain);
         ASSERT_NE(id, 0u);
         const AudioEngine::EffectState* e = effect(id);
         ASSERT_NE(e, nullptr);
-        EXPECT_EQ(e->file, STEREO_TONE);
+        EXPECT_EQ(e->file, kStereoTone);
         EXPECT_EQ(e->loop, c.loop);
         EXPECT_FLOAT_EQ(e->pitch, c.wantPitch);
         EXPECT_FLOAT_EQ(e->pan, c.wantPan);
@@ -143,8 +143,8 @@ TEST_F(AudioEngineTest, APlayedEffectIsReportedWithItsFileLoopPitchPanAndGain) {
 }
 
 TEST_F(AudioEngineTest, AnEffectThatDoesNotLoopEndsAfterItsDecodedLengthOfClockTime) {
-    unsigned once = audio()->playEffect(STEREO_TONE);
-    unsigned looping = audio()->playEffect(STEREO_TONE, true);
+    unsigned once = audio()->playEffect(kStereoTone);
+    unsigned looping = audio()->playEffect(kStereoTone, true);
     ASSERT_EQ(effectVoices().size(), 2u);
     double length = effectVoices()[0].sound->seconds();
     EXPECT_NEAR(length, 1.0, 1024.0 / 44100) << "about the tone's one second";
@@ -162,7 +162,7 @@ TEST_F(AudioEngineTest, AnEffectThatDoesNotLoopEndsAfterItsDecodedLengthOfClockT
 }
 
 TEST_F(AudioEngineTest, APausedEffectHoldsItsPlaceUntilResumed) {
-    unsigned id = audio()->playEffect(STEREO_TONE);
+    unsigned id = audio()->playEffect(kStereoTone);
     double length = effectVoices()[0].sound->seconds();
     Clock::advance(0.5);
     audio()->pauseEffect(id);
@@ -179,9 +179,9 @@ TEST_F(AudioEngineTest, APausedEffectHoldsItsPlaceUntilResumed) {
 }
 
 TEST_F(AudioEngineTest, StoppingAnIdStopsThatEffectOnlyAndUnknownIdsAreIgnored) {
-    unsigned a = audio()->playEffect(MONO_TONE, true);
-    unsigned b = audio()->playEffect(STEREO_TONE, true);
-    unsigned c = audio()->playEffect(MONO_TONE, true);
+    unsigned a = audio()->playEffect(kMonoTone, true);
+    unsigned b = audio()->playEffect(kStereoTone, true);
+    unsigned c = audio()->playEffect(kMonoTone, true);
     audio()->stopEffect(b);
     audio()->stopEffect(b);
     audio()->stopEffect(0);
@@ -199,9 +199,9 @@ TEST_F(AudioEngineTest, StoppingAnIdStopsThatEffectOnlyAndUnknownIdsAreIgnored) 
 
 TEST_F(AudioEngineTest, EffectsVolumeTimesGainReachesPlayingAndLaterEffects) {
     EXPECT_FLOAT_EQ(audio()->getEffectsVolume(), 1.0f);
-    audio()->playEffect(MONO_TONE, true, 1, 0, 0.5f);
+    audio()->playEffect(kMonoTone, true, 1, 0, 0.5f);
     audio()->setEffectsVolume(0.3f);
-    audio()->playEffect(MONO_TONE, true, 1, 0, 1);
+    audio()->playEffect(kMonoTone, true, 1, 0, 1);
     std::vector<float> volumes;
     for (const auto& voice : effectVoices()) {
         volumes.push_back(voice.volume);
@@ -223,7 +223,7 @@ TEST_F(AudioEngineTest, EffectsVolumeTimesGainReachesPlayingAndLaterEffects) {
 
 TEST_F(AudioEngineTest, MusicVolumeReachesThePlayingMusic) {
     audio()->setBackgroundMusicVolume(0.3f);
-    audio()->playBackgroundMusic(STEREO_TONE, true);
+    audio()->playBackgroundMusic(kStereoTone, true);
     EXPECT_FLOAT_EQ(musicVoice().volume, 0.3f);
     audio()->setBackgroundMusicVolume(0);
     EXPECT_FLOAT_EQ(musicVoice().volume, 0.0f);
@@ -234,9 +234,9 @@ TEST_F(AudioEngineTest, MusicVolumeReachesThePlayingMusic) {
 }
 
 TEST_F(AudioEngineTest, LoopingMusicPlaysOnWhileMusicThatDoesNotLoopEnds) {
-    audio()->playBackgroundMusic(MONO_TONE, true);
+    audio()->playBackgroundMusic(kMonoTone, true);
     AudioEngine::State s = state();
-    EXPECT_EQ(s.musicFile, MONO_TONE);
+    EXPECT_EQ(s.musicFile, kMonoTone);
     EXPECT_TRUE(s.musicPlaying);
     EXPECT_TRUE(s.musicLoop);
     EXPECT_TRUE(s.musicLoaded);
@@ -244,8 +244,8 @@ TEST_F(AudioEngineTest, LoopingMusicPlaysOnWhileMusicThatDoesNotLoopEnds) {
     Clock::advance(100);
     EXPECT_TRUE(audio()->isBackgroundMusicPlaying());
 
-    audio()->playBackgroundMusic(STEREO_TONE, false);
-    EXPECT_EQ(state().musicFile, STEREO_TONE);
+    audio()->playBackgroundMusic(kStereoTone, false);
+    EXPECT_EQ(state().musicFile, kStereoTone);
     EXPECT_FALSE(state().musicLoop);
     Clock::advance(musicVoice().sound->seconds() + 0.01);
     EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
@@ -254,46 +254,46 @@ TEST_F(AudioEngineTest, LoopingMusicPlaysOnWhileMusicThatDoesNotLoopEnds) {
 }
 
 TEST_F(AudioEngineTest, PlayingTheMusicThatPlaysKeepsItGoingAndAnythingElseRestartsIt) {
-    audio()->playBackgroundMusic(STEREO_TONE, true);
+    audio()->playBackgroundMusic(kStereoTone, true);
     Clock::advance(0.4);
-    audio()->playBackgroundMusic(STEREO_TONE, true);
+    audio()->playBackgroundMusic(kStereoTone, true);
     EXPECT_NEAR(device_->playedSeconds(0), 0.4, 1e-6) << "no restart for the same music";
 
-    audio()->playBackgroundMusic(STEREO_TONE, false);
+    audio()->playBackgroundMusic(kStereoTone, false);
     EXPECT_NEAR(device_->playedSeconds(0), 0.0, 1e-6) << "another loop flag starts it again";
     Clock::advance(0.2);
     audio()->pauseBackgroundMusic();
-    audio()->playBackgroundMusic(STEREO_TONE, false);
+    audio()->playBackgroundMusic(kStereoTone, false);
     EXPECT_NEAR(device_->playedSeconds(0), 0.0, 1e-6) << "a paused music starts again";
     EXPECT_TRUE(audio()->isBackgroundMusicPlaying());
     EXPECT_FALSE(musicVoice().paused);
 }
 
 TEST_F(AudioEngineTest, StoppingTheMusicKeepsItsSoundUnlessAskedToRelease) {
-    audio()->preloadBackgroundMusic(STEREO_TONE);
-    EXPECT_EQ(state().loadedMusic, std::vector<std::string>{STEREO_TONE});
+    audio()->preloadBackgroundMusic(kStereoTone);
+    EXPECT_EQ(state().loadedMusic, std::vector<std::string>{kStereoTone});
     EXPECT_FALSE(state().musicPlaying) << "preloading plays nothing";
-    audio()->playBackgroundMusic(STEREO_TONE, true);
+    audio()->playBackgroundMusic(kStereoTone, true);
     EXPECT_EQ(state().decodes, 1u) << "the preloaded sound is used";
 
     audio()->stopBackgroundMusic(false);
     EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
     EXPECT_FALSE(device_->isActive(0));
     EXPECT_TRUE(state().musicLoaded);
-    audio()->playBackgroundMusic(STEREO_TONE, true);
+    audio()->playBackgroundMusic(kStereoTone, true);
     EXPECT_EQ(state().decodes, 1u);
 
     audio()->stopBackgroundMusic(true);
     EXPECT_FALSE(state().musicLoaded);
     EXPECT_TRUE(state().loadedMusic.empty());
     EXPECT_EQ(musicVoice().sound, nullptr) << "the device let go of it too";
-    audio()->playBackgroundMusic(STEREO_TONE, true);
+    audio()->playBackgroundMusic(kStereoTone, true);
     EXPECT_EQ(state().decodes, 2u) << "released means decoded again";
     EXPECT_TRUE(audio()->isBackgroundMusicPlaying());
 }
 
 TEST_F(AudioEngineTest, PausedMusicHoldsItsPlaceUntilResumed) {
-    audio()->playBackgroundMusic(STEREO_TONE, false);
+    audio()->playBackgroundMusic(kStereoTone, false);
     Clock::advance(0.3);
     audio()->pauseBackgroundMusic();
     EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
@@ -306,9 +306,9 @@ TEST_F(AudioEngineTest, PausedMusicHoldsItsPlaceUntilResumed) {
 }
 
 TEST_F(AudioEngineTest, ResumeAllLetsGoOfWhatPauseAllHeldOnly) {
-    audio()->playBackgroundMusic(MONO_TONE, true);
-    unsigned engine = audio()->playEffect(MONO_TONE, true);
-    unsigned heldByGame = audio()->playEffect(STEREO_TONE, true);
+    audio()->playBackgroundMusic(kMonoTone, true);
+    unsigned engine = audio()->playEffect(kMonoTone, true);
+    unsigned heldByGame = audio()->playEffect(kStereoTone, true);
     audio()->pauseEffect(heldByGame);
 
     audio()->pauseAll();
@@ -316,7 +316,7 @@ TEST_F(AudioEngineTest, ResumeAllLetsGoOfWhatPauseAllHeldOnly) {
     EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
     EXPECT_FALSE(audio()->isEffectPlaying(engine));
     EXPECT_TRUE(musicVoice().paused);
-    unsigned duringBackground = audio()->playEffect(MONO_TONE, true);
+    unsigned duringBackground = audio()->playEffect(kMonoTone, true);
     EXPECT_NE(duringBackground, 0u);
     EXPECT_FALSE(audio()->isEffectPlaying(duringBackground)) << "held like the others";
     for (const auto& voice : effectVoices()) {
@@ -333,7 +333,7 @@ TEST_F(AudioEngineTest, ResumeAllLetsGoOfWhatPauseAllHeldOnly) {
 }
 
 TEST_F(AudioEngineTest, MusicPausedByTheGameStaysPausedAfterTheBackground) {
-    audio()->playBackgroundMusic(MONO_TONE, true);
+    audio()->playBackgroundMusic(kMonoTone, true);
     audio()->pauseBackgroundMusic();
     audio()->pauseAll();
     audio()->resumeAll();
@@ -359,8 +359,8 @@ TEST_F(AudioEngineTest, AMissingFileGivesOneErrorLineAndSilence) {
 
 TEST_F(AudioEngineTest, AFileThatWillNotDecodeGivesOneErrorLineWithTheReasonAndSilence) {
     const std::pair<std::string, std::string> cases[] = {
-        {GARBAGE, "no ADTS frame header"},
-        {TRUNCATED, "first frame is cut short"},
+        {kGarbage, "no ADTS frame header"},
+        {kTruncated, "first frame is cut short"},
     };
     for (const auto& [file, reason] : cases) {
         SCOPED_TRACE(file);
@@ -379,43 +379,43 @@ TEST_F(AudioEngineTest, AFileThatWillNotDecodeGivesOneErrorLineWithTheReasonAndS
 }
 
 TEST_F(AudioEngineTest, ASoundIsDecodedOnceWhetherPreloadedOrPlayedFirst) {
-    audio()->preloadEffect(MONO_TONE);
+    audio()->preloadEffect(kMonoTone);
     EXPECT_EQ(state().decodes, 1u);
     for (int i = 0; i < 3; ++i) {
-        audio()->playEffect(MONO_TONE);
-        audio()->playEffect(STEREO_TONE);
+        audio()->playEffect(kMonoTone);
+        audio()->playEffect(kStereoTone);
     }
-    audio()->preloadEffect(STEREO_TONE);
-    audio()->playBackgroundMusic(STEREO_TONE, true);
+    audio()->preloadEffect(kStereoTone);
+    audio()->playBackgroundMusic(kStereoTone, true);
     EXPECT_EQ(state().decodes, 2u);
-    EXPECT_EQ(state().loadedEffects, (std::vector<std::string>{MONO_TONE, STEREO_TONE}));
+    EXPECT_EQ(state().loadedEffects, (std::vector<std::string>{kMonoTone, kStereoTone}));
 }
 
 TEST_F(AudioEngineTest, UnloadingAnEffectForgetsItsSoundButLetsItPlayOn) {
-    unsigned id = audio()->playEffect(MONO_TONE, true);
-    audio()->unloadEffect(MONO_TONE);
+    unsigned id = audio()->playEffect(kMonoTone, true);
+    audio()->unloadEffect(kMonoTone);
     audio()->unloadEffect("nothere.aac");
     EXPECT_EQ(state().loadedEffects, std::vector<std::string>{});
     EXPECT_TRUE(audio()->isEffectPlaying(id));
-    audio()->playEffect(MONO_TONE);
+    audio()->playEffect(kMonoTone);
     EXPECT_EQ(state().decodes, 2u);
     EXPECT_TRUE(problems_.empty());
 }
 
 TEST_F(AudioEngineTest, EveryEffectIsConvertedToTheDeviceFormat) {
-    audio()->playEffect(MONO_TONE);
+    audio()->playEffect(kMonoTone);
     ASSERT_EQ(effectVoices().size(), 1u);
     const PcmBuffer& sound = *effectVoices()[0].sound;
-    EXPECT_EQ(sound.sampleRate(), NullAudioDevice::SAMPLE_RATE);
+    EXPECT_EQ(sound.sampleRate(), NullAudioDevice::kSampleRate);
     EXPECT_EQ(sound.channels(), 2);
     EXPECT_NEAR(sound.seconds(), 0.5, 1024.0 / 22050);
     EXPECT_NEAR(toneFrequency(sound, 0), 440, 5);
 }
 
 TEST_F(AudioEngineTest, APitchedEffectIsAResampledCopyMadeOnceThatEndsSooner) {
-    unsigned normal = audio()->playEffect(STEREO_TONE);
-    unsigned faster = audio()->playEffect(STEREO_TONE, false, 2);
-    audio()->playEffect(STEREO_TONE, false, 2);
+    unsigned normal = audio()->playEffect(kStereoTone);
+    unsigned faster = audio()->playEffect(kStereoTone, false, 2);
+    audio()->playEffect(kStereoTone, false, 2);
     ASSERT_EQ(effectVoices().size(), 3u);
     const auto voices = effectVoices();
     EXPECT_EQ(voices[1].sound, voices[2].sound) << "one copy per pitch";
@@ -427,21 +427,21 @@ TEST_F(AudioEngineTest, APitchedEffectIsAResampledCopyMadeOnceThatEndsSooner) {
     EXPECT_FALSE(audio()->isEffectPlaying(faster));
     EXPECT_TRUE(audio()->isEffectPlaying(normal));
 
-    audio()->unloadEffect(STEREO_TONE);
+    audio()->unloadEffect(kStereoTone);
     EXPECT_TRUE(state().loadedEffects.empty()) << "the pitched copies go with it";
 }
 
 TEST_F(AudioEngineTest, WhenEveryVoiceIsBusyTheOldestEffectThatEndsByItselfGivesWay) {
-    unsigned engine = audio()->playEffect(MONO_TONE, true);
+    unsigned engine = audio()->playEffect(kMonoTone, true);
     std::vector<unsigned> shots;
-    for (int i = 1; i < AudioEngine::EFFECT_VOICES; ++i) {
-        shots.push_back(audio()->playEffect(STEREO_TONE));
+    for (int i = 1; i < AudioEngine::kEffectVoices; ++i) {
+        shots.push_back(audio()->playEffect(kStereoTone));
     }
-    ASSERT_EQ(int(playingIds().size()), AudioEngine::EFFECT_VOICES);
-    unsigned newest = audio()->playEffect(STEREO_TONE);
+    ASSERT_EQ(int(playingIds().size()), AudioEngine::kEffectVoices);
+    unsigned newest = audio()->playEffect(kStereoTone);
     ASSERT_NE(newest, 0u);
     std::vector<unsigned> ids = playingIds();
-    EXPECT_EQ(int(ids.size()), AudioEngine::EFFECT_VOICES);
+    EXPECT_EQ(int(ids.size()), AudioEngine::kEffectVoices);
     EXPECT_EQ(ids.front(), engine) << "the looping engine sound keeps its voice";
     EXPECT_EQ(std::count(ids.begin(), ids.end(), shots.front()), 0) << "the oldest shot gave way";
     EXPECT_EQ(ids.back(), newest);
@@ -451,7 +451,7 @@ TEST_F(AudioEngineTest, WhenEveryVoiceIsBusyTheOldestEffectThatEndsByItselfGives
 }
 
 TEST_F(AudioEngineTest, AStreamCutShortPlaysWhatDecodedWithOneWarning) {
-    std::vector<uint8_t> bytes = readFixture(STEREO_TONE);
+    std::vector<uint8_t> bytes = readFixture(kStereoTone);
     bytes.resize(bytes.size() / 2);
     std::ofstream(scratch_ + "/cut.aac", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -465,8 +465,8 @@ TEST_F(AudioEngineTest, AStreamCutShortPlaysWhatDecodedWithOneWarning) {
 
 TEST_F(AudioEngineTest, EndStopsEverythingAndStartsAfresh) {
     audio()->setEffectsVolume(0.5f);
-    audio()->playBackgroundMusic(MONO_TONE, true);
-    unsigned before = audio()->playEffect(MONO_TONE, true);
+    audio()->playBackgroundMusic(kMonoTone, true);
+    unsigned before = audio()->playEffect(kMonoTone, true);
     audio()->playEffect("nothere.aac");
     audio()->end();
     AudioEngine::State s = state();
@@ -477,7 +477,7 @@ TEST_F(AudioEngineTest, EndStopsEverythingAndStartsAfresh) {
     EXPECT_TRUE(s.loadedEffects.empty());
 
     audio()->useNullDevice();
-    unsigned after = audio()->playEffect(MONO_TONE);
+    unsigned after = audio()->playEffect(kMonoTone);
     EXPECT_GT(after, before) << "ids are never reused";
     EXPECT_EQ(state().device, "null");
     audio()->playEffect("nothere.aac");
@@ -486,7 +486,7 @@ TEST_F(AudioEngineTest, EndStopsEverythingAndStartsAfresh) {
 
 TEST_F(AudioEngineTest, TheDefaultDeviceIsSilentUnderADrivenClock) {
     audio()->useDefaultDevice();
-    EXPECT_NE(audio()->playEffect(MONO_TONE), 0u);
+    EXPECT_NE(audio()->playEffect(kMonoTone), 0u);
     EXPECT_EQ(state().device, "null");
     EXPECT_TRUE(problems_.empty()) << "silence by choice is no problem";
 }

@@ -11,16 +11,16 @@
 
 namespace audio_test {
 
-inline const std::string FIXTURES = std::string(VV_SOURCE_DIR) + "/tests/engine/fixtures/audio";
+inline const std::string kFixtures = std::string(VV_SOURCE_DIR) + "/tests/engine/fixtures/audio";
 // 0.5 s of 440 Hz, mono, 22050 Hz.
-inline const std::string MONO_TONE = "tone_mono_22050.aac";
+inline const std::string kMonoTone = "tone_mono_22050.aac";
 // 1.0 s stereo at 44100 Hz: 440 Hz left, 660 Hz right.
-inline const std::string STEREO_TONE = "tone_stereo_44100.aac";
-inline const std::string GARBAGE = "garbage.aac";
-inline const std::string TRUNCATED = "truncated.aac";
+inline const std::string kStereoTone = "tone_stereo_44100.aac";
+inline const std::string kGarbage = "garbage.aac";
+inline const std::string kTruncated = "truncated.aac";
 
 inline std::vector<uint8_t> readFixture(const std::string& name) {
-    std::ifstream in(FIXTURES + "/" + name, std::ios::binary);
+    std::ifstream in(kFixtures + "/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

@@ -14,7 +14,7 @@ class AudioInFramesTest : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        FileUtils::getInstance()->setSearchPaths({FIXTURES});
+        FileUtils::getInstance()->setSearchPaths({kFixtures});
         AudioEngine::getInstance()->end();
     }
     void TearDown() override {
@@ -27,8 +27,8 @@ protected:
 
 TEST_F(AudioInFramesTest, HeadlessFramesRunAnEffectOutWhileTheMusicLoopsOn) {
     AudioEngine* audio = AudioEngine::getInstance();
-    audio->playBackgroundMusic(MONO_TONE, true);
-    unsigned coin = audio->playEffect(STEREO_TONE);
+    audio->playBackgroundMusic(kMonoTone, true);
+    unsigned coin = audio->playEffect(kStereoTone);
     EXPECT_EQ(audio->snapshot().device, "null") << "headless means silent";
 
     stepSeconds(0.9);

@@ -18,9 +18,9 @@ using namespace engine;
 
 namespace {
 
-const std::string SOUNDS = std::string(VV_SOURCE_DIR) + "/Resources/sounds/";
-constexpr int AAC_FRAME = 1024;
-constexpr int RATE = 44100;
+const std::string kSounds = std::string(VV_SOURCE_DIR) + "/Resources/sounds/";
+constexpr int kAacFrame = 1024;
+constexpr int kRate = 44100;
 
 struct Sound {
     std::string file;
@@ -36,10 +36,10 @@ void PrintTo(const Sound& sound, std::ostream* os) {
 class GameSounds : public ::testing::TestWithParam<Sound> {
 protected:
     void SetUp() override {
-        std::ifstream in(SOUNDS + GetParam().file, std::ios::binary);
+        std::ifstream in(kSounds + GetParam().file, std::ios::binary);
         std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                    std::istreambuf_iterator<char>()};
-        ASSERT_FALSE(bytes.empty()) << SOUNDS << GetParam().file << " is missing";
+        ASSERT_FALSE(bytes.empty()) << kSounds << GetParam().file << " is missing";
         std::string error;
         std::string warning;
         ASSERT_TRUE(AacDecoder::decode(bytes.data(), bytes.size(), pcm_, error, warning)) << error;
@@ -69,14 +69,14 @@ std::string soundName(const ::testing::TestParamInfo<Sound>& param) {
     return name;
 }
 
-const Sound THEME{"theme.aac", 2, 30.0, 60.0};
-const Sound ENGINE_LOOP{"vantu_sound.aac", 1, 1.0, 10.0};
+const Sound kTheme{"theme.aac", 2, 30.0, 60.0};
+const Sound kEngineLoop{"vantu_sound.aac", 1, 1.0, 10.0};
 
 } // namespace
 
 TEST_P(GameSounds, DecodesAtTheGameRateToItsLengthAndLayout) {
     const Sound& sound = GetParam();
-    EXPECT_EQ(pcm_.sampleRate(), RATE);
+    EXPECT_EQ(pcm_.sampleRate(), kRate);
     // libfaad2 may hand a mono stream out on two equal channels.
     ASSERT_GE(pcm_.channels(), 1);
     ASSERT_LE(pcm_.channels(), 2);
@@ -108,8 +108,8 @@ class GameSoundLoops : public GameSounds {};
 
 TEST_P(GameSoundLoops, AreWholeCodecFramesAndJoinWithoutAClick) {
     size_t frames = pcm_.frames();
-    ASSERT_GT(frames, size_t(4 * AAC_FRAME));
-    EXPECT_EQ(frames % AAC_FRAME, 0u) << frames << " frames: the loop would gain a gap";
+    ASSERT_GT(frames, size_t(4 * kAacFrame));
+    EXPECT_EQ(frames % kAacFrame, 0u) << frames << " frames: the loop would gain a gap";
     for (int c = 0; c < pcm_.channels(); ++c) {
         // A click is a jump from the last sample back to the first.
         int seam = std::abs(at(0, c) - at(frames - 1, c));
@@ -125,11 +125,11 @@ TEST_P(GameSoundLoops, AreWholeCodecFramesAndJoinWithoutAClick) {
 
 INSTANTIATE_TEST_SUITE_P(
     Committed, GameSounds,
-    ::testing::Values(THEME, ENGINE_LOOP, Sound{"coin.aac", 1, 0.05, 1.0},
+    ::testing::Values(kTheme, kEngineLoop, Sound{"coin.aac", 1, 0.05, 1.0},
                       Sound{"smash.aac", 1, 0.05, 1.0}, Sound{"swoosh.aac", 1, 0.05, 1.0},
                       Sound{"bike_land.aac", 1, 0.05, 1.0}, Sound{"bike_flight.aac", 1, 0.05, 1.0},
                       Sound{"logosound.aac", 1, 0.05, 1.6}, Sound{"purchase.aac", 1, 0.05, 1.0},
                       Sound{"refused.aac", 1, 0.05, 1.0}),
     soundName);
-INSTANTIATE_TEST_SUITE_P(Committed, GameSoundLoops, ::testing::Values(THEME, ENGINE_LOOP),
+INSTANTIATE_TEST_SUITE_P(Committed, GameSoundLoops, ::testing::Values(kTheme, kEngineLoop),
                          soundName);

@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string error;
-        device_ = MixerAudioDevice::open(1 + AudioEngine::EFFECT_VOICES, error);
+        device_ = MixerAudioDevice::open(1 + AudioEngine::kEffectVoices, error);
         ASSERT_NE(device_, nullptr) << error;
     }
     void TearDown() override {
@@ -43,8 +43,8 @@ protected:
 
 TEST_F(MixerAudioDeviceTest, OpensAsStereoAtTheRequestedRateWithAChannelPerVoice) {
     EXPECT_STREQ(device_->name(), "mixer");
-    EXPECT_EQ(device_->sampleRate(), MixerAudioDevice::REQUESTED_RATE);
-    EXPECT_EQ(device_->voiceCount(), 1 + AudioEngine::EFFECT_VOICES);
+    EXPECT_EQ(device_->sampleRate(), MixerAudioDevice::kRequestedRate);
+    EXPECT_EQ(device_->voiceCount(), 1 + AudioEngine::kEffectVoices);
     EXPECT_EQ(Mix_AllocateChannels(-1), device_->voiceCount());
     std::string error;
     EXPECT_EQ(MixerAudioDevice::open(4, error), nullptr) << "SDL_mixer has one output";
@@ -86,15 +86,15 @@ TEST_F(MixerAudioDeviceTest, RefusesVoicesAndSoundsItCannotPlay) {
 
 TEST_F(MixerAudioDeviceTest, TheEngineKeepsTheSameStateOnTheSoundCard) {
     Clock::useRealTime();
-    FileUtils::getInstance()->setSearchPaths({FIXTURES});
+    FileUtils::getInstance()->setSearchPaths({kFixtures});
     AudioEngine* audio = AudioEngine::getInstance();
     audio->end();
     audio->useDevice(std::move(device_));
 
     audio->setEffectsVolume(0.5f);
-    audio->playBackgroundMusic(STEREO_TONE, true);
-    unsigned engineSound = audio->playEffect(MONO_TONE, true, 1, 0, 1);
-    unsigned panned = audio->playEffect(STEREO_TONE, true, 1.5f, 0.5f, 0.5f);
+    audio->playBackgroundMusic(kStereoTone, true);
+    unsigned engineSound = audio->playEffect(kMonoTone, true, 1, 0, 1);
+    unsigned panned = audio->playEffect(kStereoTone, true, 1.5f, 0.5f, 0.5f);
     EXPECT_LT(engineSound, panned);
     AudioEngine::State state = audio->snapshot();
     EXPECT_EQ(state.device, "mixer");

@@ -15,7 +15,7 @@ using namespace engine;
 
 namespace {
 
-const std::string FIXTURES = std::string(VV_SOURCE_DIR) + "/tests/engine/fixtures/particles";
+const std::string kFixtures = std::string(VV_SOURCE_DIR) + "/tests/engine/fixtures/particles";
 
 // A running scene to put emitters in, the frame's quads read back from it, and particle files
 // written to the data directory (searched before the fixtures).
@@ -23,7 +23,7 @@ class ParticleSystemTest : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        FileUtils::getInstance()->setSearchPaths({dataDir(), FIXTURES});
+        FileUtils::getInstance()->setSearchPaths({dataDir(), kFixtures});
         ParticleCache::getInstance()->clear();
         scene_ = Scene::create();
         director()->runWithScene(scene_);
@@ -54,7 +54,7 @@ protected:
 
     std::vector<Quad> quads() const {
         RenderQueue queue;
-        scene_->visit(queue, AffineTransform::IDENTITY, 0);
+        scene_->visit(queue, AffineTransform::kIdentity, 0);
         std::vector<Quad> out;
         for (size_t i = 0; i < queue.size(); ++i) {
             out.push_back(queue.quadAt(i));
@@ -311,8 +311,8 @@ TEST_F(ParticleSystemTest, TheGamesExplosionSequenceEmitsWhereTheEffectWasPlaced
 }
 
 TEST_F(ParticleSystemTest, AFileIsReadWithItsPictureBesideItAndOnlyOnce) {
-    std::filesystem::copy_file(FIXTURES + "/burst.plist", dataDir() + "/copy.plist");
-    std::filesystem::copy_file(FIXTURES + "/spark.png", dataDir() + "/spark.png");
+    std::filesystem::copy_file(kFixtures + "/burst.plist", dataDir() + "/copy.plist");
+    std::filesystem::copy_file(kFixtures + "/spark.png", dataDir() + "/spark.png");
     ParticleSystem* system = ParticleSystem::create("copy.plist");
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(system->getPosition(), Vec2(160, 240)) << "starts at the file's source position";

@@ -15,7 +15,7 @@ namespace {
 // "box" moves one point in x per frame from frame 0 to 340, so its x tells the frame shown;
 // "star" and "flag" have tracks that start later. The file's own values differ from every
 // keyframe, so a timeline that touched them would show.
-const char* const RUNNER = R"({
+const char* const kRunner = R"({
   "format": "vantu-layout", "version": 1,
   "root": {"type": "Node", "name": "root", "children": [
     {"type": "Node", "name": "box", "position": [-50, -50]},
@@ -44,14 +44,14 @@ protected:
     }
 
     // A fresh tree of the text, added to the running scene (or to parent).
-    Node* load(const char* text = RUNNER, Node* parent = nullptr) {
+    Node* load(const char* text = kRunner, Node* parent = nullptr) {
         Node* root = LayoutLoader::createNodeFromText(text, "runner.csb");
         EXPECT_NE(root, nullptr);
         (parent ? parent : scene_)->addChild(root);
         return root;
     }
 
-    ActionTimeline* timeline(const char* text = RUNNER) {
+    ActionTimeline* timeline(const char* text = kRunner) {
         ActionTimeline* made = LayoutLoader::createTimelineFromText(text, "runner.csb");
         EXPECT_NE(made, nullptr);
         return made;
@@ -214,7 +214,7 @@ TEST_F(Timeline, RunsOnAnAncestorOfTheLoadedRoot) {
     Node* sky = Node::create();
     layer->addChild(Node::create());
     layer->addChild(sky);
-    Node* root = load(RUNNER, sky); // the clouds hang under a child of the district's layout
+    Node* root = load(kRunner, sky); // the clouds hang under a child of the district's layout
 
     ActionTimeline* action = timeline();
     layer->runAction(action);
@@ -233,10 +233,10 @@ TEST_F(Timeline, BindsTheNearestRootOfItsOwnFile) {
     scene_->addChild(layer);
     Node* deep = Node::create();
     layer->addChild(deep);
-    Node* far = load(RUNNER, deep);
+    Node* far = load(kRunner, deep);
     Node* stranger = LayoutLoader::createNodeFromText(other, "other.csb");
     layer->addChild(stranger);
-    Node* near = load(RUNNER, layer);
+    Node* near = load(kRunner, layer);
 
     ActionTimeline* action = timeline();
     layer->runAction(action);

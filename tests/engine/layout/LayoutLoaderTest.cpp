@@ -21,13 +21,13 @@ using namespace engine;
 
 namespace {
 
-const std::string FIXTURES = std::string(VV_SOURCE_DIR) + "/tests/engine/fixtures/layout";
+const std::string kFixtures = std::string(VV_SOURCE_DIR) + "/tests/engine/fixtures/layout";
 
 class Layout : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        FileUtils::getInstance()->setSearchPaths({FIXTURES, dataDir()});
+        FileUtils::getInstance()->setSearchPaths({kFixtures, dataDir()});
     }
 
     void TearDown() override {
@@ -98,7 +98,7 @@ TEST_F(Layout, BuildsTheTreeWithItsTypesNamesAndProperties) {
     EXPECT_EQ(notice->getBackGroundColor(), (Color3B{20, 20, 60}));
     EXPECT_EQ(notice->getBackGroundColorOpacity(), 200);
     EXPECT_EQ(notice->getBackGroundImage(), "bar.png");
-    EXPECT_EQ(notice->getColor(), Color3B::WHITE) << "a panel's colour is its fill, not a tint";
+    EXPECT_EQ(notice->getColor(), Color3B::kWhite) << "a panel's colour is its fill, not a tint";
 
     auto* pages = root->getChildByName<ui::PageView*>("levels_pageview");
     ASSERT_NE(pages, nullptr);
@@ -205,7 +205,7 @@ std::string layout(const std::string& children, const std::string& tracks = "",
            R"(, "tracks": [)" + tracks + "]}}";
 }
 
-const std::string BOX = R"({"type": "Node", "name": "box"})";
+const std::string kBox = R"({"type": "Node", "name": "box"})";
 
 std::string nested(int depth) {
     std::string text;
@@ -258,7 +258,7 @@ TEST_F(Layout, RejectsAMalformedFileWithOneLineNamingThePlace) {
          "/root/type: the root must be a Node"},
         {"unknown type", layout(R"({"type": "Slider"})"), "/root/children/0/type: unknown type"},
         {"missing type", layout(R"({"name": "x"})"), "/root/children/0: missing \"type\""},
-        {"wrong value type", layout(BOX + "," + BOX + R"(, {"type": "Node", "position": [1]})"),
+        {"wrong value type", layout(kBox + "," + kBox + R"(, {"type": "Node", "position": [1]})"),
          "/root/children/2/position: expected [x, y]"},
         {"string for a number", layout(R"({"type": "Node", "rotation": "90"})"),
          "/root/children/0/rotation: expected a number"},
@@ -299,35 +299,36 @@ TEST_F(Layout, RejectsAMalformedFileWithOneLineNamingThePlace) {
          R"({"format": "vantu-layout", "version": 1, "root": {"type": "Node"},
            "timeline": {"duration": 1, "fps": 0}})",
          "/timeline/fps: "},
-        {"track of a missing node", layout(BOX, R"({"node": "box/lid", "property": "position",
+        {"track of a missing node", layout(kBox, R"({"node": "box/lid", "property": "position",
                          "keyframes": [{"frame": 0, "value": [0, 0]}]})"),
          "/timeline/tracks/0/node: no node \"box/lid\" in this layout"},
-        {"empty name in a path", layout(BOX, R"({"node": "box/", "property": "rotation",
+        {"empty name in a path", layout(kBox, R"({"node": "box/", "property": "rotation",
                          "keyframes": [{"frame": 0, "value": 0}]})"),
          "/timeline/tracks/0/node: an empty name"},
-        {"unknown property", layout(BOX, R"({"node": "box", "property": "skew",
+        {"unknown property", layout(kBox, R"({"node": "box", "property": "skew",
                          "keyframes": [{"frame": 0, "value": 0}]})"),
          "/timeline/tracks/0/property: unknown property"},
-        {"no keyframes", layout(BOX, R"({"node": "box", "property": "rotation", "keyframes": []})"),
+        {"no keyframes",
+         layout(kBox, R"({"node": "box", "property": "rotation", "keyframes": []})"),
          "/timeline/tracks/0/keyframes: "},
-        {"duplicate frames", layout(BOX, R"({"node": "box", "property": "rotation", "keyframes": [
+        {"duplicate frames", layout(kBox, R"({"node": "box", "property": "rotation", "keyframes": [
                          {"frame": 10, "value": 0}, {"frame": 5, "value": 1},
                          {"frame": 10, "value": 2}]})"),
          "/timeline/tracks/0/keyframes/2/frame: frame 10 already has a keyframe"},
-        {"frame past the duration", layout(BOX, R"({"node": "box", "property": "rotation",
+        {"frame past the duration", layout(kBox, R"({"node": "box", "property": "rotation",
                          "keyframes": [{"frame": 101, "value": 0}]})"),
          "/timeline/tracks/0/keyframes/0/frame: "},
-        {"negative frame", layout(BOX, R"({"node": "box", "property": "rotation",
+        {"negative frame", layout(kBox, R"({"node": "box", "property": "rotation",
                          "keyframes": [{"frame": -1, "value": 0}]})"),
          "/timeline/tracks/0/keyframes/0/frame: "},
-        {"value of the wrong kind", layout(BOX, R"({"node": "box", "property": "visible",
+        {"value of the wrong kind", layout(kBox, R"({"node": "box", "property": "visible",
                          "keyframes": [{"frame": 0, "value": 1}]})"),
          "/timeline/tracks/0/keyframes/0/value: expected true or false"},
-        {"unknown ease", layout(BOX, R"({"node": "box", "property": "rotation",
+        {"unknown ease", layout(kBox, R"({"node": "box", "property": "rotation",
                          "keyframes": [{"frame": 0, "value": 0, "ease": "bounce"}]})"),
          "/timeline/tracks/0/keyframes/0/ease: "},
         {"two tracks for one property",
-         layout(BOX,
+         layout(kBox,
                 R"({"node": "box", "property": "opacity", "keyframes": [{"frame": 0, "value": 0}]},
                         {"node": "box", "property": "opacity", "keyframes": [{"frame": 1, "value": 9}]})"),
          "/timeline/tracks/1/property: a second track"},
@@ -346,7 +347,7 @@ TEST_F(Layout, RejectsAMalformedFileWithOneLineNamingThePlace) {
 }
 
 TEST_F(Layout, AMalformedFileOnDiskNamesTheFileAndLoadsNothing) {
-    write("broken.csb", layout(BOX + R"(, {"type": "Node", "position": "left"})"));
+    write("broken.csb", layout(kBox + R"(, {"type": "Node", "position": "left"})"));
     EXPECT_EQ(LayoutLoader::createNode("broken.csb"), nullptr);
     EXPECT_EQ(LayoutLoader::createTimeline("broken.csb"), nullptr);
     EXPECT_EQ(countLogged("layout \"broken.csb\": /root/children/1/position: "), 2);
@@ -388,10 +389,10 @@ TEST_F(Layout, RefusesAKeyGivenTwiceWhereTheFileHasIt) {
          R"({"format": "vantu-layout", "version": 1, "root": {"type": "Node"},
            "timeline": {"duration": 1, "fps": 60, "fps": 30}})",
          "/timeline/fps: the key appears twice"},
-        {"track", layout(BOX, R"({"node": "box", "node": "box", "property": "rotation",
+        {"track", layout(kBox, R"({"node": "box", "node": "box", "property": "rotation",
                          "keyframes": [{"frame": 0, "value": 0}]})"),
          "/timeline/tracks/0/node: the key appears twice"},
-        {"keyframe", layout(BOX, R"({"node": "box", "property": "rotation",
+        {"keyframe", layout(kBox, R"({"node": "box", "property": "rotation",
                          "keyframes": [{"frame": 0, "value": 0, "frame": 1}]})"),
          "/timeline/tracks/0/keyframes/0/frame: the key appears twice"},
         {"type, the second no type", layout(R"({"type": "Node", "type": "Slider"})"),

@@ -15,12 +15,12 @@ using namespace engine;
 
 namespace {
 
-constexpr Color4B BACKGROUND{0, 0, 0, 255};
-constexpr Color4B RED{255, 0, 0, 255};
-constexpr Color4B GREEN{0, 255, 0, 255};
-constexpr Color4B BLUE{0, 0, 255, 255};
-constexpr Color4B YELLOW{255, 255, 0, 255};
-constexpr Color4B WHITE{255, 255, 255, 255};
+constexpr Color4B kBackground{0, 0, 0, 255};
+constexpr Color4B kRed{255, 0, 0, 255};
+constexpr Color4B kGreen{0, 255, 0, 255};
+constexpr Color4B kBlue{0, 0, 255, 255};
+constexpr Color4B kYellow{255, 255, 0, 255};
+constexpr Color4B kWhite{255, 255, 255, 255};
 
 uint32_t packed(const Color4B& c) {
     return (uint32_t(c.r) << 24) | (uint32_t(c.g) << 16) | (uint32_t(c.b) << 8) | c.a;
@@ -53,7 +53,7 @@ Image quadrantImage(int side) {
         for (int x = 0; x < side; ++x) {
             bool right = x >= side / 2;
             bool bottom = y >= side / 2;
-            const Color4B& c = bottom ? (right ? YELLOW : BLUE) : (right ? GREEN : RED);
+            const Color4B& c = bottom ? (right ? kYellow : kBlue) : (right ? kGreen : kRed);
             rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
         }
     }
@@ -136,7 +136,7 @@ protected:
         return made;
     }
 
-    Image draw(const std::vector<Quad>& quads, bool copyPath, Color4B clear = BACKGROUND) {
+    Image draw(const std::vector<Quad>& quads, bool copyPath, Color4B clear = kBackground) {
         renderer_->setPreferCopyPath(copyPath);
         renderer_->beginFrame(clear);
         renderer_->drawQuads(quads.data(), quads.size());
@@ -169,10 +169,10 @@ TEST_F(SdlRendererTest, RefusesOffscreenSizesItCannotMake) {
 }
 
 TEST_F(SdlRendererTest, ExactFitMapsDesignPointsYUpOntoPixelsYDown) {
-    Texture2D* red = texture(solidImage(4, 4, RED));
+    Texture2D* red = texture(solidImage(4, 4, kRed));
     // Design (0,0)-(192,108) is the bottom-left tenth; (1728,972)-(1920,1080) the top-right.
-    const RectSpec bottomLeft{{96, 54}, {192, 108}, 0, false, WHITE};
-    const RectSpec topRight{{1824, 1026}, {192, 108}, 0, false, WHITE};
+    const RectSpec bottomLeft{{96, 54}, {192, 108}, 0, false, kWhite};
+    const RectSpec topRight{{1824, 1026}, {192, 108}, 0, false, kWhite};
     struct Probe {
         int x, y;
         bool inside;
@@ -200,7 +200,7 @@ TEST_F(SdlRendererTest, ExactFitMapsDesignPointsYUpOntoPixelsYDown) {
         for (Quad& quad : quads) {
             if (!v.texture) {
                 for (Vertex& corner : quad.corners) {
-                    corner.color = RED;
+                    corner.color = kRed;
                 }
             }
             if (v.gradient) {
@@ -210,7 +210,7 @@ TEST_F(SdlRendererTest, ExactFitMapsDesignPointsYUpOntoPixelsYDown) {
         Image frame = draw(quads, v.copyPath);
         EXPECT_EQ(renderer_->copiedQuads(), v.copyPath ? 2 : 0) << v.name;
         for (const Probe& p : probes) {
-            EXPECT_TRUE(near(frame.pixelRGBA(p.x, p.y), packed(p.inside ? RED : BACKGROUND), 1))
+            EXPECT_TRUE(near(frame.pixelRGBA(p.x, p.y), packed(p.inside ? kRed : kBackground), 1))
                 << "pixel " << p.x << "," << p.y << " (" << v.name << ")";
         }
     }
@@ -225,12 +225,13 @@ TEST_F(SdlRendererTest, ShowsTheTextureUprightRotatedClockwiseAndMirrored) {
         Color4B topLeft, topRight, bottomLeft, bottomRight;
     };
     const Case cases[] = {
-        {0, false, RED, GREEN, BLUE, YELLOW},   {90, false, BLUE, RED, YELLOW, GREEN},
-        {180, false, YELLOW, BLUE, GREEN, RED}, {-90, false, GREEN, YELLOW, RED, BLUE},
-        {0, true, GREEN, RED, YELLOW, BLUE},    {90, true, YELLOW, GREEN, BLUE, RED},
+        {0, false, kRed, kGreen, kBlue, kYellow},   {90, false, kBlue, kRed, kYellow, kGreen},
+        {180, false, kYellow, kBlue, kGreen, kRed}, {-90, false, kGreen, kYellow, kRed, kBlue},
+        {0, true, kGreen, kRed, kYellow, kBlue},    {90, true, kYellow, kGreen, kBlue, kRed},
     };
     for (const Case& c : cases) {
-        Quad quad = rectangleQuad(quadrants, {{960, 540}, {256, 256}, c.degrees, c.mirrorX, WHITE});
+        Quad quad =
+            rectangleQuad(quadrants, {{960, 540}, {256, 256}, c.degrees, c.mirrorX, kWhite});
         for (bool copyPath : {true, false}) {
             Image frame = draw({quad}, copyPath);
             std::string label = std::to_string(c.degrees) + (c.mirrorX ? " mirrored" : "") +
@@ -246,14 +247,14 @@ TEST_F(SdlRendererTest, ShowsTheTextureUprightRotatedClockwiseAndMirrored) {
 TEST_F(SdlRendererTest, CopyAndTrianglePathsGiveTheSamePictureToWithinAPixel) {
     Texture2D* quadrants = texture(quadrantImage(32));
     const RectSpec cases[] = {
-        {{960, 540}, {256, 256}, 0, false, WHITE},
-        {{301, 207}, {300, 120}, 30, false, WHITE},
+        {{960, 540}, {256, 256}, 0, false, kWhite},
+        {{301, 207}, {300, 120}, 30, false, kWhite},
         {{1500, 800}, {180, 400}, 45, false, {255, 255, 255, 128}}, // half transparent
         {{960, 540}, {256, 128}, 90, false, {255, 128, 64, 255}},   // tinted
-        {{700, 300}, {222, 150}, -63, true, WHITE},
-        {{1200, 400}, {256, 256}, 180, true, WHITE},
-        {{100, 1000}, {400, 300}, 10, false, WHITE}, // partly off screen
-        {{600, 600}, {64, 64}, 12, false, WHITE},    // small
+        {{700, 300}, {222, 150}, -63, true, kWhite},
+        {{1200, 400}, {256, 256}, 180, true, kWhite},
+        {{100, 1000}, {400, 300}, 10, false, kWhite}, // partly off screen
+        {{600, 600}, {64, 64}, 12, false, kWhite},    // small
     };
     const uint32_t clear = packed({40, 40, 40, 255});
     for (const RectSpec& spec : cases) {
@@ -282,38 +283,38 @@ TEST_F(SdlRendererTest, CopyAndTrianglePathsGiveTheSamePictureToWithinAPixel) {
 
 TEST_F(SdlRendererTest, SkewedGradientAndSubTexelQuadsAlwaysUseTriangles) {
     Texture2D* quadrants = texture(quadrantImage(32));
-    Quad skewed = rectangleQuad(quadrants, {{960, 540}, {200, 200}, 0, false, WHITE});
+    Quad skewed = rectangleQuad(quadrants, {{960, 540}, {200, 200}, 0, false, kWhite});
     skewed.corners[2].position.x += 50; // top edge shifted: a parallelogram
     skewed.corners[3].position.x += 50;
-    Quad gradient = rectangleQuad(quadrants, {{960, 540}, {200, 200}, 0, false, WHITE});
-    gradient.corners[0].color = RED;
-    Quad subTexel = rectangleQuad(quadrants, {{960, 540}, {200, 200}, 0, false, WHITE});
+    Quad gradient = rectangleQuad(quadrants, {{960, 540}, {200, 200}, 0, false, kWhite});
+    gradient.corners[0].color = kRed;
+    Quad subTexel = rectangleQuad(quadrants, {{960, 540}, {200, 200}, 0, false, kWhite});
     subTexel.corners[1].u = subTexel.corners[3].u = 0.51f; // 16.3 texels: not a whole pixel
-    Quad trapezoid = rectangleQuad(quadrants, {{960, 540}, {200, 200}, 0, false, WHITE});
+    Quad trapezoid = rectangleQuad(quadrants, {{960, 540}, {200, 200}, 0, false, kWhite});
     trapezoid.corners[3].position.x += 40;
 
     for (const Quad& quad : {skewed, gradient, subTexel, trapezoid}) {
         Image frame = draw({quad}, true);
         EXPECT_EQ(renderer_->copiedQuads(), 0);
-        EXPECT_NE(frame.pixelRGBA(480, 270), packed(BACKGROUND)) << "still drawn";
+        EXPECT_NE(frame.pixelRGBA(480, 270), packed(kBackground)) << "still drawn";
     }
 }
 
 TEST_F(SdlRendererTest, FillsUntexturedQuadsWithTheirVertexColours) {
-    Quad solid = rectangleQuad(nullptr, {{960, 540}, {400, 200}, 0, false, GREEN});
-    Quad rotated = rectangleQuad(nullptr, {{400, 300}, {200, 200}, 45, false, BLUE});
+    Quad solid = rectangleQuad(nullptr, {{960, 540}, {400, 200}, 0, false, kGreen});
+    Quad rotated = rectangleQuad(nullptr, {{400, 300}, {200, 200}, 45, false, kBlue});
     Image frame = draw({solid, rotated}, true);
     EXPECT_EQ(renderer_->copiedQuads(), 0);
-    EXPECT_EQ(frame.pixelRGBA(480, 270), packed(GREEN));
-    EXPECT_EQ(frame.pixelRGBA(379, 270), packed(BACKGROUND)) << "left of the green quad";
+    EXPECT_EQ(frame.pixelRGBA(480, 270), packed(kGreen));
+    EXPECT_EQ(frame.pixelRGBA(379, 270), packed(kBackground)) << "left of the green quad";
     // The blue diamond at pixel (200, 390): its points reach 70 px out along the axes, and
     // its bounding box's corners stay empty.
-    EXPECT_EQ(frame.pixelRGBA(200, 390), packed(BLUE));
-    EXPECT_EQ(frame.pixelRGBA(200 + 65, 390), packed(BLUE));
-    EXPECT_EQ(frame.pixelRGBA(200 + 45, 390 - 45), packed(BACKGROUND));
+    EXPECT_EQ(frame.pixelRGBA(200, 390), packed(kBlue));
+    EXPECT_EQ(frame.pixelRGBA(200 + 65, 390), packed(kBlue));
+    EXPECT_EQ(frame.pixelRGBA(200 + 45, 390 - 45), packed(kBackground));
 
-    Quad gradient = rectangleQuad(nullptr, {{960, 540}, {1920, 1080}, 0, false, RED});
-    gradient.corners[1].color = gradient.corners[3].color = BLUE; // red left, blue right
+    Quad gradient = rectangleQuad(nullptr, {{960, 540}, {1920, 1080}, 0, false, kRed});
+    gradient.corners[1].color = gradient.corners[3].color = kBlue; // red left, blue right
     frame = draw({gradient}, true);
     uint32_t left = frame.pixelRGBA(5, 270);
     uint32_t right = frame.pixelRGBA(954, 270);
@@ -324,7 +325,7 @@ TEST_F(SdlRendererTest, FillsUntexturedQuadsWithTheirVertexColours) {
 }
 
 TEST_F(SdlRendererTest, BlendsStraightAlphaAndAddsAdditiveQuadsOnBothPaths) {
-    Texture2D* white = texture(solidImage(8, 8, WHITE));
+    Texture2D* white = texture(solidImage(8, 8, kWhite));
     const Color4B clear{100, 0, 0, 255};
     struct Case {
         Color4B color;
@@ -350,11 +351,11 @@ TEST_F(SdlRendererTest, BlendsStraightAlphaAndAddsAdditiveQuadsOnBothPaths) {
 }
 
 TEST_F(SdlRendererTest, BatchesConsecutiveQuadsThatShareTextureAndBlendMode) {
-    Texture2D* a = texture(solidImage(4, 4, RED));
-    Texture2D* b = texture(solidImage(4, 4, BLUE));
+    Texture2D* a = texture(solidImage(4, 4, kRed));
+    Texture2D* b = texture(solidImage(4, 4, kBlue));
     auto quadAt = [](Texture2D* t, int i, BlendMode blend) {
         // Turned a little: unrotated rectangles are always copies on this renderer.
-        Quad q = rectangleQuad(t, {{100.0f + i * 150, 500}, {100, 100}, 10, false, WHITE});
+        Quad q = rectangleQuad(t, {{100.0f + i * 150, 500}, {100, 100}, 10, false, kWhite});
         q.blend = blend;
         return q;
     };
@@ -387,18 +388,18 @@ TEST_F(SdlRendererTest, BatchesConsecutiveQuadsThatShareTextureAndBlendMode) {
     }
 
     // The copy path draws each rectangle alone but keeps the drawing order.
-    Image frame = draw(
-        {quadAt(a, 0, BlendMode::ALPHA), rectangleQuad(b, {{100, 500}, {50, 50}, 0, false, WHITE})},
-        true);
+    Image frame = draw({quadAt(a, 0, BlendMode::ALPHA),
+                        rectangleQuad(b, {{100, 500}, {50, 50}, 0, false, kWhite})},
+                       true);
     EXPECT_EQ(renderer_->stats().drawCalls, 2);
-    EXPECT_EQ(frame.pixelRGBA(50, 540 - 250), packed(BLUE)) << "the later quad is on top";
+    EXPECT_EQ(frame.pixelRGBA(50, 540 - 250), packed(kBlue)) << "the later quad is on top";
 }
 
 TEST_F(SdlRendererTest, SkipsQuadsThatWouldChangeNoPixel) {
-    Texture2D* red = texture(solidImage(4, 4, RED));
+    Texture2D* red = texture(solidImage(4, 4, kRed));
     std::vector<Quad> quads{
-        rectangleQuad(red, {{-300, 540}, {300, 300}, 30, false, WHITE}), // left of the screen
-        rectangleQuad(red, {{960, 1300}, {300, 300}, 0, false, WHITE}),  // above it
+        rectangleQuad(red, {{-300, 540}, {300, 300}, 30, false, kWhite}), // left of the screen
+        rectangleQuad(red, {{960, 1300}, {300, 300}, 0, false, kWhite}),  // above it
         rectangleQuad(nullptr, {{960, 540}, {300, 300}, 0, false, {0, 0, 0, 0}}), // clear
         rectangleQuad(red, {{960, 540}, {300, 300}, 45, false, {255, 255, 255, 0}}),
     };
@@ -406,15 +407,15 @@ TEST_F(SdlRendererTest, SkipsQuadsThatWouldChangeNoPixel) {
         Image frame = draw(quads, copyPath);
         EXPECT_EQ(renderer_->stats().drawCalls, 0);
         EXPECT_EQ(renderer_->stats().quads, 4) << "still counted as submitted";
-        EXPECT_EQ(frame.pixelRGBA(480, 270), packed(BACKGROUND));
+        EXPECT_EQ(frame.pixelRGBA(480, 270), packed(kBackground));
     }
     // Touching the screen by a few points is enough to be drawn.
-    draw({rectangleQuad(red, {{-140, 540}, {300, 300}, 0, false, WHITE})}, true);
+    draw({rectangleQuad(red, {{-140, 540}, {300, 300}, 0, false, kWhite})}, true);
     EXPECT_EQ(renderer_->stats().drawCalls, 1);
 }
 
 TEST_F(SdlRendererTest, MakesTexturesOnlyFromNonEmptyPictures) {
-    void* handle = renderer_->createTexture(solidImage(2, 2, RED));
+    void* handle = renderer_->createTexture(solidImage(2, 2, kRed));
     ASSERT_NE(handle, nullptr);
     renderer_->destroyTexture(handle);
     EXPECT_EQ(renderer_->createTexture(Image()), nullptr) << "an empty picture has no texture";
@@ -423,11 +424,11 @@ TEST_F(SdlRendererTest, MakesTexturesOnlyFromNonEmptyPictures) {
 
 TEST_F(SdlRendererTest, OnlyFullyOpaquePicturesAtFullOpacitySkipBlending) {
     // A picture with one clear pixel, and a fully opaque one, over a blue background.
-    Image holed = solidImage(4, 4, RED);
+    Image holed = solidImage(4, 4, kRed);
     std::vector<uint8_t> pixels = holed.pixels();
     pixels[3] = 0; // the top-left pixel is transparent
     holed.assign(4, 4, pixels);
-    Texture2D* opaque = texture(solidImage(4, 4, RED));
+    Texture2D* opaque = texture(solidImage(4, 4, kRed));
     Texture2D* withHole = texture(holed);
     const Color4B blue{0, 0, 255, 255};
     struct Case {
@@ -438,8 +439,8 @@ TEST_F(SdlRendererTest, OnlyFullyOpaquePicturesAtFullOpacitySkipBlending) {
         uint32_t centre; // the pixel in the middle of the quad
     };
     const Case cases[] = {
-        {"opaque, full opacity", opaque, WHITE, 0, packed(RED)},
-        {"opaque, turned", opaque, WHITE, 30, packed(RED)},
+        {"opaque, full opacity", opaque, kWhite, 0, packed(kRed)},
+        {"opaque, turned", opaque, kWhite, 30, packed(kRed)},
         {"opaque, half opacity blends",
          opaque,
          {255, 255, 255, 128},
@@ -458,14 +459,14 @@ TEST_F(SdlRendererTest, OnlyFullyOpaquePicturesAtFullOpacitySkipBlending) {
     }
     // The clear pixel of the holed picture still shows the background through it.
     for (bool copyPath : {true, false}) {
-        Image frame = draw({rectangleQuad(withHole, {{960, 540}, {400, 400}, 0, false, WHITE})},
+        Image frame = draw({rectangleQuad(withHole, {{960, 540}, {400, 400}, 0, false, kWhite})},
                            copyPath, blue);
         // Design x 760..860, y 640..740 is the top-left texel: pixels (380..430, 170..220).
         EXPECT_TRUE(near(frame.pixelRGBA(395, 185), packed(blue), 2))
             << (copyPath ? "copy" : "triangles") << std::hex << " " << frame.pixelRGBA(395, 185);
         EXPECT_TRUE(near(frame.pixelRGBA(425, 215), packed(blue), 2)) << "same texel";
-        EXPECT_TRUE(near(frame.pixelRGBA(440, 185), packed(RED), 2)) << "the texel beside it";
-        EXPECT_TRUE(near(frame.pixelRGBA(480, 270), packed(RED), 2));
+        EXPECT_TRUE(near(frame.pixelRGBA(440, 185), packed(kRed), 2)) << "the texel beside it";
+        EXPECT_TRUE(near(frame.pixelRGBA(480, 270), packed(kRed), 2));
     }
 }
 
@@ -486,8 +487,8 @@ TEST(SdlRendererFitTest, ShowAllDrawsBetweenBlackBarsAndNothingOnThem) {
     const Color4B clear{40, 60, 80, 255};
     const Probe probes[] = {
         {320, 30, black}, {320, 59, black}, {320, 420, black}, {0, 479, black},
-        {320, 60, RED},   {5, 400, clear},  {639, 419, clear}, // the clear colour inside the area
-        {150, 210, RED},  {639, 240, RED},                     // the wide rectangle
+        {320, 60, kRed},  {5, 400, clear},  {639, 419, clear}, // the clear colour inside the area
+        {150, 210, kRed}, {639, 240, kRed},                    // the wide rectangle
     };
     for (bool copyPath : {true, false}) {
         renderer->setPreferCopyPath(copyPath);
@@ -497,7 +498,7 @@ TEST(SdlRendererFitTest, ShowAllDrawsBetweenBlackBarsAndNothingOnThem) {
         const Vec2 corners[4] = {{300, 400}, {2400, 400}, {300, 1480}, {2400, 1480}};
         for (int k = 0; k < 4; ++k) {
             wide.corners[k].position = corners[k];
-            wide.corners[k].color = RED;
+            wide.corners[k].color = kRed;
         }
         renderer->beginFrame(clear);
         renderer->drawQuads(&wide, 1);

@@ -201,7 +201,7 @@ TEST_F(DirectorTest, TransitionsFinishIntoTheNewSceneAndCallItsFinishHookOnce) {
         EXPECT_NE(director()->getRunningScene(), b) << "still in the transition";
         stepFrames(20);
         EXPECT_EQ(director()->getRunningScene(), b);
-        EXPECT_EQ(b->getPosition(), Vec2::ZERO);
+        EXPECT_EQ(b->getPosition(), Vec2::kZero);
         EXPECT_EQ(hooks,
                   (std::vector<std::string>{"b enter", "a exit", "b finished", "a destroyed"}));
     }

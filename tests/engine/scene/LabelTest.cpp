@@ -18,7 +18,7 @@ using namespace engine;
 
 namespace {
 
-const std::string FIXTURES = std::string(VV_SOURCE_DIR) + "/tests/engine/fixtures/fonts";
+const std::string kFixtures = std::string(VV_SOURCE_DIR) + "/tests/engine/fixtures/fonts";
 
 // One drawn glyph in the label's own space.
 struct Drawn {
@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         BitmapFont::purgeCache();
-        FileUtils::getInstance()->setSearchPaths({FIXTURES, dataDir()});
+        FileUtils::getInstance()->setSearchPaths({kFixtures, dataDir()});
     }
     void TearDown() override {
         BitmapFont::purgeCache();
@@ -48,7 +48,7 @@ protected:
     // What the label draws, in its own space (identity transform).
     static std::vector<Drawn> drawn(Label* label) {
         RenderQueue queue;
-        label->draw(queue, AffineTransform::IDENTITY, 0);
+        label->draw(queue, AffineTransform::kIdentity, 0);
         std::vector<Drawn> result;
         for (size_t i = 0; i < queue.size(); ++i) {
             const Quad& q = queue.quadAt(i);
@@ -322,8 +322,8 @@ TEST_F(LabelTest, SettingTheTextEveryFrameAllocatesNothingOnceWarm) {
         text.assign(buffer);
         count->setString(text);
         queue.clear();
-        score->visit(queue, AffineTransform::IDENTITY, 0);
-        count->visit(queue, AffineTransform::IDENTITY, 0);
+        score->visit(queue, AffineTransform::kIdentity, 0);
+        count->visit(queue, AffineTransform::kIdentity, 0);
     };
     frame(999); // the longest text of the run (5 digits) sizes the buffers
     long before = allocation_counter::newCalls();

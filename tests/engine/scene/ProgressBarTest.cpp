@@ -21,13 +21,13 @@ namespace {
 
 // The bar's picture: 200 x 40, its quarters red, green, blue and yellow from the left.
 constexpr int W = 200, H = 40;
-const uint32_t QUARTERS[4] = {0xff0000ff, 0x00ff00ff, 0x0000ffff, 0xffff00ff};
+const uint32_t kQuarters[4] = {0xff0000ff, 0x00ff00ff, 0x0000ffff, 0xffff00ff};
 
 Image barPicture() {
     std::vector<uint8_t> pixels;
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
-            uint32_t c = QUARTERS[x / (W / 4)];
+            uint32_t c = kQuarters[x / (W / 4)];
             pixels.insert(pixels.end(),
                           {uint8_t(c >> 24), uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
         }
@@ -65,7 +65,7 @@ struct Drawn {
 // What the node draws in its own space; the bar draws at most one quad.
 std::vector<Drawn> drawn(Node* node) {
     RenderQueue queue;
-    node->draw(queue, AffineTransform::IDENTITY, 0);
+    node->draw(queue, AffineTransform::kIdentity, 0);
     std::vector<Drawn> result;
     for (size_t i = 0; i < queue.size(); ++i) {
         const Quad& q = queue.quadAt(i);
@@ -106,12 +106,12 @@ struct ShapeCase {
 
 TEST_F(ProgressBarTest, ShowsThePartOfThePictureTheMidpointRateAndPercentageSelect) {
     const ShapeCase cases[] = {
-        {"from the left, 0 %", {0, 0}, {1, 0}, false, 0, Rect::ZERO},
+        {"from the left, 0 %", {0, 0}, {1, 0}, false, 0, Rect::kZero},
         {"from the left, 25 %", {0, 0}, {1, 0}, false, 25, Rect(0, 0, 50, 40)},
         {"from the left, 50 %", {0, 0}, {1, 0}, false, 50, Rect(0, 0, 100, 40)},
         {"from the left, 100 %", {0, 0}, {1, 0}, false, 100, Rect(0, 0, 200, 40)},
         {"above 100 is 100", {0, 0}, {1, 0}, false, 150, Rect(0, 0, 200, 40)},
-        {"below 0 is 0", {0, 0}, {1, 0}, false, -5, Rect::ZERO},
+        {"below 0 is 0", {0, 0}, {1, 0}, false, -5, Rect::kZero},
         {"from the right", {1, 0}, {1, 0}, false, 25, Rect(150, 0, 50, 40)},
         {"reversed from the left", {0, 0}, {1, 0}, true, 25, Rect(150, 0, 50, 40)},
         {"from the bottom", {0, 0}, {0, 1}, false, 50, Rect(0, 0, 200, 20)},
@@ -265,7 +265,7 @@ protected:
     static std::vector<uint32_t> expected(int shownTenths) {
         std::vector<uint32_t> result;
         for (int i = 0; i < W / 10; ++i) {
-            result.push_back(i < shownTenths ? QUARTERS[i * 10 / (W / 4)] : 0x000000ff);
+            result.push_back(i < shownTenths ? kQuarters[i * 10 / (W / 4)] : 0x000000ff);
         }
         return result;
     }

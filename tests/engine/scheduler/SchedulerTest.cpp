@@ -105,14 +105,14 @@ TEST_F(SchedulerTest, ReschedulingAKeyArmsItsTimerAfreshWithTheNewTiming) {
     const Case cases[] = {
         {"a one-shot re-armed halfway waits its whole delay again", {0, 0, 1}, 32, {0, 0, 1}, {64}},
         {"an every-frame timer re-armed with a delay waits for it",
-         {0, Scheduler::REPEAT_FOREVER, 0},
+         {0, Scheduler::kRepeatForever, 0},
          5,
          {0, 2, 0.5f},
          {32, 33, 34}},
         {"an interval timer counts its interval from the re-schedule",
-         {0.5f, Scheduler::REPEAT_FOREVER, 0},
+         {0.5f, Scheduler::kRepeatForever, 0},
          16,
-         {0.5f, Scheduler::REPEAT_FOREVER, 0},
+         {0.5f, Scheduler::kRepeatForever, 0},
          {32, 64}},
         {"the repeat counts anew", {0.25f, 3, 0}, 40, {0.25f, 1, 0}, {16, 32}},
     };

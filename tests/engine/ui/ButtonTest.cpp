@@ -41,9 +41,9 @@ protected:
     Recorder recorder;
 };
 
-const Vec2 INSIDE(500, 400);
-const Vec2 INSIDE_TOO(420, 360);
-const Vec2 OUTSIDE(700, 400);
+const Vec2 kInside(500, 400);
+const Vec2 kInsideToo(420, 360);
+const Vec2 kOutside(700, 400);
 
 struct TouchStep {
     enum Kind { DOWN, MOVE, UP, CANCEL } kind;
@@ -65,36 +65,40 @@ TEST_F(ButtonTest, ReportsTouchPhasesAndClicksOnlyForAReleaseOverTheButton) {
     using S = TouchStep;
     const std::vector<PhaseCase> cases = {
         {"tap inside",
-         {{S::DOWN, INSIDE}, {S::UP, INSIDE}},
+         {{S::DOWN, kInside}, {S::UP, kInside}},
          {P::BEGAN, P::ENDED},
          {true, false},
          1},
         {"drag within and release",
-         {{S::DOWN, INSIDE}, {S::MOVE, INSIDE_TOO}, {S::UP, INSIDE_TOO}},
+         {{S::DOWN, kInside}, {S::MOVE, kInsideToo}, {S::UP, kInsideToo}},
          {P::BEGAN, P::MOVED, P::ENDED},
          {true, true, false},
          1},
         {"drag out and release outside",
-         {{S::DOWN, INSIDE}, {S::MOVE, OUTSIDE}, {S::UP, OUTSIDE}},
+         {{S::DOWN, kInside}, {S::MOVE, kOutside}, {S::UP, kOutside}},
          {P::BEGAN, P::MOVED, P::CANCELED},
          {true, false, false},
          0},
         {"drag out, come back and release",
-         {{S::DOWN, INSIDE}, {S::MOVE, OUTSIDE}, {S::MOVE, INSIDE}, {S::UP, INSIDE}},
+         {{S::DOWN, kInside}, {S::MOVE, kOutside}, {S::MOVE, kInside}, {S::UP, kInside}},
          {P::BEGAN, P::MOVED, P::MOVED, P::ENDED},
          {true, false, true, false},
          1},
         {"released outside without a move",
-         {{S::DOWN, INSIDE}, {S::UP, OUTSIDE}},
+         {{S::DOWN, kInside}, {S::UP, kOutside}},
          {P::BEGAN, P::CANCELED},
          {true, false},
          0},
         {"cancelled by the system",
-         {{S::DOWN, INSIDE}, {S::CANCEL, INSIDE}},
+         {{S::DOWN, kInside}, {S::CANCEL, kInside}},
          {P::BEGAN, P::CANCELED},
          {true, false},
          0},
-        {"pressed beside it", {{S::DOWN, OUTSIDE}, {S::MOVE, INSIDE}, {S::UP, INSIDE}}, {}, {}, 0},
+        {"pressed beside it",
+         {{S::DOWN, kOutside}, {S::MOVE, kInside}, {S::UP, kInside}},
+         {},
+         {},
+         0},
     };
     for (const PhaseCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,20 +135,20 @@ TEST_F(ButtonTest, AGameHandlerActingOnEndedRunsOnReleaseNotOnPress) {
             ++acted;
         }
     });
-    touchDown(INSIDE);
+    touchDown(kInside);
     stepFrames(10);
     EXPECT_EQ(acted, 0) << "holding the button does nothing yet";
     EXPECT_TRUE(button->isHighlighted());
-    touchUp(INSIDE);
+    touchUp(kInside);
     stepFrames(1);
     EXPECT_EQ(acted, 1);
-    EXPECT_EQ(button->getTouchBeganPosition(), INSIDE);
-    EXPECT_EQ(button->getTouchEndPosition(), INSIDE);
+    EXPECT_EQ(button->getTouchBeganPosition(), kInside);
+    EXPECT_EQ(button->getTouchEndPosition(), kInside);
 }
 
 TEST_F(ButtonTest, ADisabledButtonShowsItsDisabledPictureAndIgnoresTouches) {
     button->setEnabled(false);
-    tap(INSIDE);
+    tap(kInside);
     EXPECT_TRUE(recorder.phases.empty());
     EXPECT_EQ(recorder.clicks, 0);
     std::vector<Quad> quads = drawnQuads();
@@ -152,17 +156,17 @@ TEST_F(ButtonTest, ADisabledButtonShowsItsDisabledPictureAndIgnoresTouches) {
     EXPECT_EQ(pictureOf(quads[0]), disabled);
 
     button->setEnabled(true);
-    tap(INSIDE);
+    tap(kInside);
     EXPECT_EQ(recorder.clicks, 1) << "enabled again, it works";
     EXPECT_EQ(pictureOf(drawnQuads()[0]), normal);
 }
 
 TEST_F(ButtonTest, DisablingDuringATouchEndsItAsCancelled) {
-    touchDown(INSIDE);
+    touchDown(kInside);
     stepFrames(1);
     button->setEnabled(false);
     EXPECT_FALSE(button->isHighlighted());
-    touchUp(INSIDE);
+    touchUp(kInside);
     stepFrames(1);
     EXPECT_EQ(recorder.phases,
               (std::vector<Widget::TouchEventType>{Widget::TouchEventType::BEGAN,
@@ -172,10 +176,10 @@ TEST_F(ButtonTest, DisablingDuringATouchEndsItAsCancelled) {
 
 TEST_F(ButtonTest, DrawsThePictureOfItsState) {
     EXPECT_EQ(pictureOf(drawnQuads().at(0)), normal);
-    touchDown(INSIDE);
+    touchDown(kInside);
     stepFrames(1);
     EXPECT_EQ(pictureOf(drawnQuads().at(0)), pressed);
-    touchUp(INSIDE);
+    touchUp(kInside);
     stepFrames(1);
     EXPECT_EQ(pictureOf(drawnQuads().at(0)), normal);
 }
@@ -235,7 +239,7 @@ TEST_F(ButtonTest, PicturesMayBeSpriteFrames) {
     Texture2D* sheet = director()->getTextureCache()->addImage(other);
     ASSERT_NE(sheet, nullptr);
     SpriteFrameCache::getInstance()->addSpriteFrame(
-        SpriteFrame::create(sheet, Rect(0, 0, 40, 30), false, Vec2::ZERO, Size(40, 30)),
+        SpriteFrame::create(sheet, Rect(0, 0, 40, 30), false, Vec2::kZero, Size(40, 30)),
         "pin/normal");
     Button* pin = Button::create("pin/normal", "", "", Widget::TextureResType::PLIST);
     EXPECT_EQ(pin->getContentSize(), Size(40, 30));
@@ -247,7 +251,7 @@ TEST_F(ButtonTest, AMissingPictureLogsOnceAndLeavesAnEmptyButtonThatCannotBeHit)
     Button* broken = Button::create("no such picture.png");
     ASSERT_NE(broken, nullptr);
     EXPECT_EQ(countLogged("no such picture.png"), 1);
-    EXPECT_EQ(broken->getContentSize(), Size::ZERO);
+    EXPECT_EQ(broken->getContentSize(), Size::kZero);
     broken->setPosition(1500, 700);
     scene->addChild(broken);
     Recorder brokenRecorder;
@@ -304,7 +308,7 @@ TEST_F(ButtonTest, AHiddenOrDisabledAncestorBlocksHits) {
         panel->setEnabled(c.panelEnabled);
         button->setTouchEnabled(c.buttonTouchEnabled);
         recorder.clicks = 0;
-        tap(INSIDE);
+        tap(kInside);
         EXPECT_EQ(recorder.clicks, c.clicks);
     }
 }
@@ -318,75 +322,75 @@ TEST_F(ButtonTest, ASwallowedTouchNeverReachesAnAllAtOnceLayerUnderneath) {
     listener->onTouchesEnded = [&](const std::vector<Touch*>&, Event*) { ++layerTouches; };
     director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
 
-    tap(INSIDE);
+    tap(kInside);
     EXPECT_EQ(recorder.clicks, 1);
     EXPECT_EQ(layerTouches, 0) << "pressing a HUD button must not also make the rider jump";
 
-    tap(OUTSIDE);
+    tap(kOutside);
     EXPECT_EQ(layerTouches, 2) << "touches beside the button reach the layer";
 
     button->setSwallowTouches(false);
     layerTouches = 0;
-    tap(INSIDE);
+    tap(kInside);
     EXPECT_EQ(recorder.clicks, 2);
     EXPECT_EQ(layerTouches, 2);
 }
 
 TEST_F(ButtonTest, OnlyTheTopmostOfOverlappingButtonsGetsTheTouch) {
     Button* over = Button::create(other);
-    over->setPosition(INSIDE);
+    over->setPosition(kInside);
     scene->addChild(over, 2);
     Recorder overRecorder;
     overRecorder.attach(over);
-    tap(INSIDE);
+    tap(kInside);
     EXPECT_EQ(overRecorder.clicks, 1);
     EXPECT_EQ(recorder.clicks, 0);
 
     scene->reorderChild(over, 0);
-    tap(INSIDE);
+    tap(kInside);
     EXPECT_EQ(overRecorder.clicks, 1);
     EXPECT_EQ(recorder.clicks, 1);
 }
 
 TEST_F(ButtonTest, ASecondFingerDoesNotTakeOverAHeldButton) {
-    touchDown(INSIDE, 0);
+    touchDown(kInside, 0);
     stepFrames(1);
-    touchDown(INSIDE_TOO, 1);
+    touchDown(kInsideToo, 1);
     stepFrames(1);
-    touchUp(INSIDE_TOO, 1);
+    touchUp(kInsideToo, 1);
     stepFrames(1);
     EXPECT_EQ(recorder.phases.size(), 1u) << "the second finger is not the button's";
     EXPECT_TRUE(button->isHighlighted());
-    touchUp(INSIDE, 0);
+    touchUp(kInside, 0);
     stepFrames(1);
     EXPECT_EQ(recorder.clicks, 1);
 }
 
 TEST_F(ButtonTest, TurningTouchOffWhileHeldDropsTheTouchAndTheHighlight) {
-    touchDown(INSIDE);
+    touchDown(kInside);
     stepFrames(1);
     button->setTouchEnabled(false);
     EXPECT_FALSE(button->isHighlighted());
-    touchUp(INSIDE);
+    touchUp(kInside);
     stepFrames(1);
     EXPECT_EQ(recorder.phases.size(), 1u);
 
     button->setTouchEnabled(true);
-    tap(INSIDE);
+    tap(kInside);
     EXPECT_EQ(recorder.clicks, 1) << "a fresh touch works";
 }
 
 TEST_F(ButtonTest, AButtonTakenOffTheSceneMidTouchWorksWhenPutBack) {
-    touchDown(INSIDE);
+    touchDown(kInside);
     stepFrames(1);
     button->retain();
     button->removeFromParent();
     EXPECT_FALSE(button->isHighlighted());
-    touchUp(INSIDE);
+    touchUp(kInside);
     stepFrames(1);
     scene->addChild(button, 1);
     button->release();
-    tap(INSIDE);
+    tap(kInside);
     EXPECT_EQ(recorder.clicks, 1) << "the lost touch does not block the next one";
 }
 
@@ -466,7 +470,7 @@ TEST_F(ButtonTest, ACallbackMayRemoveAndDestroyItsOwnButton) {
         EXPECT_EQ(calls, when == Widget::TouchEventType::BEGAN ? 1 : 2);
         EXPECT_EQ(scene->getChildrenCount(), 1u);
     }
-    tap(INSIDE);
+    tap(kInside);
     EXPECT_EQ(recorder.clicks, 1) << "the other button still works";
 }
 
@@ -479,7 +483,7 @@ TEST_F(ButtonTest, ACallbackMayChangeTheScene) {
             director()->replaceScene(TransitionFade::create(0.2f, scene2));
         }
     });
-    tap(INSIDE);
+    tap(kInside);
     stepSeconds(0.5);
     ASSERT_TRUE(next.has_value());
     EXPECT_EQ(director()->getRunningScene(), *next);
@@ -514,13 +518,13 @@ protected:
 } // namespace
 
 TEST_F(ButtonPixelTest, EachStateDrawsItsOwnPicture) {
-    EXPECT_EQ(pixelAt(INSIDE), 0xff0000ffu) << "normal";
-    touchDown(INSIDE);
-    EXPECT_EQ(pixelAt(INSIDE), 0x00ff00ffu) << "pressed";
-    touchUp(INSIDE);
+    EXPECT_EQ(pixelAt(kInside), 0xff0000ffu) << "normal";
+    touchDown(kInside);
+    EXPECT_EQ(pixelAt(kInside), 0x00ff00ffu) << "pressed";
+    touchUp(kInside);
     stepFrames(1);
     button->setEnabled(false);
-    EXPECT_EQ(pixelAt(INSIDE), 0x0000ffffu) << "disabled";
+    EXPECT_EQ(pixelAt(kInside), 0x0000ffffu) << "disabled";
     EXPECT_EQ(pixelAt({401, 351}), 0x0000ffffu) << "the disabled picture covers the button";
     EXPECT_EQ(pixelAt({398, 348}) & 0xffffff00u, 0u) << "and nothing beyond it";
 }
@@ -528,7 +532,7 @@ TEST_F(ButtonPixelTest, EachStateDrawsItsOwnPicture) {
 TEST_F(ButtonPixelTest, WithoutADisabledPictureTheNormalOneIsDrawnDimmed) {
     button->loadTextureDisabled("");
     button->setEnabled(false);
-    uint32_t pixel = pixelAt(INSIDE);
+    uint32_t pixel = pixelAt(kInside);
     uint32_t red = pixel >> 24, green = (pixel >> 16) & 0xff;
     EXPECT_GT(red, 64u);
     EXPECT_LT(red, 192u);

@@ -18,7 +18,7 @@ namespace {
 // with four district panels, each with its button 100 points in from its bottom-left corner.
 class PageViewTest : public UiTest {
 protected:
-    static constexpr int PAGES = 4;
+    static constexpr int kPages = 4;
 
     void SetUp() override {
         UiTest::SetUp();
@@ -26,7 +26,7 @@ protected:
         view = PageView::create();
         view->setContentSize({600, 400});
         view->setPosition(960, 540);
-        for (int i = 0; i < PAGES; ++i) {
+        for (int i = 0; i < kPages; ++i) {
             Panel* panel = Panel::create();
             panel->setName("level" + std::to_string(i + 1) + "_panel");
             panel->setBackGroundColor({static_cast<uint8_t>(10 + i), 0, 0});
@@ -73,12 +73,12 @@ protected:
     }
 
     PageView* view = nullptr;
-    Button* buttons[PAGES] = {};
+    Button* buttons[kPages] = {};
     std::vector<int> clicked;
     std::vector<int> turnedTo;
 };
 
-const Vec2 PAGE_BUTTON(760, 440); // the current page's button, in the world
+const Vec2 kPageButton(760, 440); // the current page's button, in the world
 
 } // namespace
 
@@ -87,22 +87,22 @@ TEST_F(PageViewTest, ASwipeLeftTurnsToTheNextPageAndReportsItOnce) {
     swipe(Direction::LEFT);
     EXPECT_EQ(view->getCurrentPageIndex(), 1) << "the page being turned to";
     EXPECT_TRUE(turnedTo.empty()) << "reported when the turn ends";
-    stepSeconds(PageView::SCROLL_DURATION);
+    stepSeconds(PageView::kScrollDuration);
     EXPECT_FLOAT_EQ(pageLeft(1), 0);
     EXPECT_EQ(turnedTo, std::vector<int>{1});
 
     // The second swipe catches the pages in mid-turn: they come to rest on page 3 only.
     swipe(Direction::LEFT);
     swipe(Direction::LEFT);
-    stepSeconds(PageView::SCROLL_DURATION);
+    stepSeconds(PageView::kScrollDuration);
     EXPECT_EQ(view->getCurrentPageIndex(), 3);
     swipe(Direction::LEFT);
-    stepSeconds(PageView::SCROLL_DURATION);
+    stepSeconds(PageView::kScrollDuration);
     EXPECT_EQ(view->getCurrentPageIndex(), 3) << "nothing after the last page";
     EXPECT_FLOAT_EQ(pageLeft(3), 0);
 
     swipe(Direction::RIGHT);
-    stepSeconds(PageView::SCROLL_DURATION);
+    stepSeconds(PageView::kScrollDuration);
     EXPECT_EQ(view->getCurrentPageIndex(), 2);
     EXPECT_EQ(turnedTo, (std::vector<int>{1, 3, 2}));
 }
@@ -130,7 +130,7 @@ TEST_F(PageViewTest, ADragTurnsPastAQuarterPageOrOnAFlickAndSpringsBackOtherwise
         SCOPED_TRACE(c.name);
         view->setCurrentPageIndex(c.startPage);
         drag({960, 540}, c.dx, c.frames);
-        stepSeconds(PageView::SCROLL_DURATION);
+        stepSeconds(PageView::kScrollDuration);
         EXPECT_EQ(view->getCurrentPageIndex(), c.expected);
         EXPECT_FLOAT_EQ(pageLeft(c.expected), 0);
     }
@@ -153,19 +153,19 @@ TEST_F(PageViewTest, ThePagesFollowTheFingerButNotPastTheEnds) {
 TEST_F(PageViewTest, ScrollToPageArrivesAfterThreeTenthsOfASecondEasedOut) {
     view->scrollToPage(2);
     EXPECT_EQ(view->getCurrentPageIndex(), 2);
-    stepSeconds(PageView::SCROLL_DURATION / 2);
+    stepSeconds(PageView::kScrollDuration / 2);
     float halfway = pageLeft(2);
     EXPECT_GT(halfway, 0) << "not there yet";
     EXPECT_LT(halfway, 600) << "eased out: more than half the way covered at half the time";
     EXPECT_TRUE(turnedTo.empty());
-    stepSeconds(PageView::SCROLL_DURATION / 2);
+    stepSeconds(PageView::kScrollDuration / 2);
     EXPECT_FLOAT_EQ(pageLeft(2), 0);
     EXPECT_EQ(turnedTo, std::vector<int>{2});
     stepSeconds(1);
     EXPECT_EQ(turnedTo, std::vector<int>{2}) << "once";
 
     view->scrollToPage(2);
-    stepSeconds(PageView::SCROLL_DURATION);
+    stepSeconds(PageView::kScrollDuration);
     EXPECT_EQ(turnedTo, std::vector<int>{2}) << "no turn to the page already shown";
 }
 
@@ -178,7 +178,7 @@ TEST_F(PageViewTest, ScrollToPageBeforeTheViewRunsPlaysOnceItIsShown) {
     EXPECT_FLOAT_EQ(pageLeft(0), 0) << "timers wait for the running scene";
     scene->addChild(view);
     view->release();
-    stepSeconds(PageView::SCROLL_DURATION);
+    stepSeconds(PageView::kScrollDuration);
     EXPECT_FLOAT_EQ(pageLeft(1), 0);
     EXPECT_EQ(turnedTo, std::vector<int>{1});
 }
@@ -194,10 +194,10 @@ TEST_F(PageViewTest, SetCurrentPageIndexJumpsAtOnce) {
 }
 
 TEST_F(PageViewTest, ButtonsOnThePageShownWorkAndTheirTouchesDoNotPage) {
-    tap(PAGE_BUTTON);
+    tap(kPageButton);
     EXPECT_EQ(clicked, std::vector<int>{0});
     view->setCurrentPageIndex(1);
-    tap(PAGE_BUTTON);
+    tap(kPageButton);
     EXPECT_EQ(clicked, (std::vector<int>{0, 1}));
     EXPECT_EQ(view->getCurrentPageIndex(), 1);
 }
@@ -212,11 +212,11 @@ TEST_F(PageViewTest, ADisabledViewNeitherPagesNorLetsItsPagesButtonsBeTouched) {
     EXPECT_FLOAT_EQ(pageLeft(0), 0) << "the pages do not follow the finger";
     touchUp({700, 540});
     stepFrames(1);
-    stepSeconds(PageView::SCROLL_DURATION);
+    stepSeconds(PageView::kScrollDuration);
     EXPECT_EQ(view->getCurrentPageIndex(), 0);
-    tap(PAGE_BUTTON);
-    drag(PAGE_BUTTON, -300, 6);
-    stepSeconds(PageView::SCROLL_DURATION);
+    tap(kPageButton);
+    drag(kPageButton, -300, 6);
+    stepSeconds(PageView::kScrollDuration);
     EXPECT_TRUE(clicked.empty());
     EXPECT_EQ(view->getCurrentPageIndex(), 0);
     EXPECT_TRUE(turnedTo.empty());
@@ -224,28 +224,28 @@ TEST_F(PageViewTest, ADisabledViewNeitherPagesNorLetsItsPagesButtonsBeTouched) {
     // The notice closed.
     view->setEnabled(true);
     swipe(Direction::LEFT);
-    stepSeconds(PageView::SCROLL_DURATION);
+    stepSeconds(PageView::kScrollDuration);
     EXPECT_EQ(view->getCurrentPageIndex(), 1);
-    tap(PAGE_BUTTON);
+    tap(kPageButton);
     EXPECT_EQ(clicked, std::vector<int>{1});
 }
 
 TEST_F(PageViewTest, ADragStartingOnAPageButtonTurnsThePageAndCancelsTheButton) {
     Recorder recorder;
     recorder.attach(buttons[0]);
-    touchDown(PAGE_BUTTON);
+    touchDown(kPageButton);
     stepFrames(1);
-    touchMove(PAGE_BUTTON + Vec2(-10, 0));
+    touchMove(kPageButton + Vec2(-10, 0));
     stepFrames(1);
     EXPECT_FLOAT_EQ(pageLeft(0), 0) << "a small wobble stays with the button";
     for (float dx = -50; dx >= -250; dx -= 50) {
-        touchMove(PAGE_BUTTON + Vec2(dx, 0));
+        touchMove(kPageButton + Vec2(dx, 0));
         stepFrames(1);
     }
     EXPECT_FLOAT_EQ(pageLeft(0), -250) << "the pages took over and follow the finger";
-    touchUp(PAGE_BUTTON + Vec2(-250, 0));
+    touchUp(kPageButton + Vec2(-250, 0));
     stepFrames(1);
-    stepSeconds(PageView::SCROLL_DURATION);
+    stepSeconds(PageView::kScrollDuration);
     using P = Widget::TouchEventType;
     EXPECT_EQ(recorder.phases, (std::vector<P>{P::BEGAN, P::MOVED, P::CANCELED}));
     EXPECT_EQ(recorder.clicks, 0);
@@ -254,13 +254,13 @@ TEST_F(PageViewTest, ADragStartingOnAPageButtonTurnsThePageAndCancelsTheButton) 
 }
 
 TEST_F(PageViewTest, UpAndDownDragsOnAPageButtonStayWithTheButton) {
-    touchDown(PAGE_BUTTON);
+    touchDown(kPageButton);
     stepFrames(1);
-    touchMove(PAGE_BUTTON + Vec2(-25, 35));
+    touchMove(kPageButton + Vec2(-25, 35));
     stepFrames(1);
-    touchMove(PAGE_BUTTON + Vec2(-5, 5));
+    touchMove(kPageButton + Vec2(-5, 5));
     stepFrames(1);
-    touchUp(PAGE_BUTTON + Vec2(-5, 5));
+    touchUp(kPageButton + Vec2(-5, 5));
     stepFrames(1);
     EXPECT_EQ(clicked, std::vector<int>{0});
     EXPECT_FLOAT_EQ(pageLeft(0), 0);
@@ -269,7 +269,7 @@ TEST_F(PageViewTest, UpAndDownDragsOnAPageButtonStayWithTheButton) {
 TEST_F(PageViewTest, PagesBesideTheViewAreNeitherDrawnNorTouchable) {
     EXPECT_EQ(pageQuadsDrawn(0), 1);
     EXPECT_EQ(pageQuadsDrawn(1), 0) << "page 1 lies beside the view, on the screen";
-    tap(PAGE_BUTTON + Vec2(600, 0)); // where page 1's button is
+    tap(kPageButton + Vec2(600, 0)); // where page 1's button is
     EXPECT_TRUE(clicked.empty());
 
     touchDown({960, 540});
@@ -287,7 +287,7 @@ TEST_F(PageViewTest, PagesAreTheViewsChildrenAndKeepThePageShownWhenTheListChang
     EXPECT_EQ(view->getChildByName("level3_panel"), view->getItem(2))
         << "the level select finds its panels by name on the view";
     EXPECT_EQ(view->getItem(2)->getChildByName("level3"), buttons[2]);
-    EXPECT_EQ(view->getItem(PAGES), nullptr);
+    EXPECT_EQ(view->getItem(kPages), nullptr);
     EXPECT_EQ(view->getItem(0)->getContentSize(), Size(600, 400));
 
     Panel* shown = view->getItem(1);
@@ -322,7 +322,7 @@ TEST_F(PageViewTest, PagesAreTheViewsChildrenAndKeepThePageShownWhenTheListChang
     turnedTo.clear();
     view->scrollToPage(1);
     swipe(Direction::LEFT);
-    stepSeconds(PageView::SCROLL_DURATION);
+    stepSeconds(PageView::kScrollDuration);
     EXPECT_TRUE(turnedTo.empty());
 }
 
@@ -336,6 +336,6 @@ TEST_F(PageViewTest, ATurnCutShortByCleanupEndsOnItsPage) {
     scene->addChild(view);
     view->release();
     swipe(Direction::LEFT);
-    stepSeconds(PageView::SCROLL_DURATION);
+    stepSeconds(PageView::kScrollDuration);
     EXPECT_EQ(view->getCurrentPageIndex(), 3) << "paging goes on from there";
 }

@@ -107,7 +107,7 @@ TEST_F(TextTest, ATextAreaFixesTheSizeAndAlignsTheLinesInIt) {
 
     text->setContentSize({300, 100}); // a layout's "size" on a Text is its area
     EXPECT_EQ(text->getTextAreaSize(), Size(300, 100));
-    text->setTextAreaSize(Size::ZERO);
+    text->setTextAreaSize(Size::kZero);
     EXPECT_EQ(text->getContentSize(), Size(10, 24));
 }
 

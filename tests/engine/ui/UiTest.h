@@ -75,7 +75,7 @@ protected:
     // The quads the running scene draws now, in drawing order.
     std::vector<engine::Quad> drawnQuads() {
         engine::RenderQueue queue;
-        scene->visit(queue, engine::AffineTransform::IDENTITY, 0);
+        scene->visit(queue, engine::AffineTransform::kIdentity, 0);
         std::vector<engine::Quad> quads;
         for (size_t i = 0; i < queue.size(); ++i) {
             quads.push_back(queue.quadAt(i));

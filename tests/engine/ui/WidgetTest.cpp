@@ -32,7 +32,7 @@ TEST_F(UiTest, EveryWidgetTypeCanBeMadeWithoutArgumentsAndTakesTouchesAsItsKindD
         SCOPED_TRACE(c.type);
         Widget* widget = c.create();
         ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->getAnchorPoint(), Vec2::ANCHOR_MIDDLE);
+        EXPECT_EQ(widget->getAnchorPoint(), Vec2::kAnchorMiddle);
         EXPECT_EQ(widget->isTouchEnabled(), c.touchEnabled);
         EXPECT_TRUE(widget->isEnabled());
         EXPECT_TRUE(widget->isSwallowTouches());

@@ -55,7 +55,7 @@ private:
 class EconomyTest : public StorageTest {
 protected:
     // 38 characters, like the game's.
-    static constexpr const char* SECRET = "vv-Zq8#kP2!mW7$yR4^tN6&uB3*xE9@hJ5%cLd";
+    static constexpr const char* kSecret = "vv-Zq8#kP2!mW7$yR4^tN6&uB3*xE9@hJ5%cLd";
 
     void TearDown() override {
         engine::AutoreleasePool::current().drain();
@@ -65,7 +65,7 @@ protected:
     std::string file() const { return path("economy.sqlite"); }
 
     // A store on the folder's file, initialised with the game's catalogue.
-    std::unique_ptr<goods::Store> openStore(const std::string& secret = SECRET) {
+    std::unique_ptr<goods::Store> openStore(const std::string& secret = kSecret) {
         auto store = std::make_unique<goods::Store>(file());
         EXPECT_TRUE(store->initialize(secret, TestAssets::createGameCatalogue(), {}));
         return store;

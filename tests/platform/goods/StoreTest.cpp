@@ -14,7 +14,7 @@ using namespace goods;
 
 namespace {
 
-const char* const ALL_ITEMS[] = {"coins", "gems", "gun", "grenade", "helmet", "super_speed"};
+const char* const kAllItems[] = {"coins", "gems", "gun", "grenade", "helmet", "super_speed"};
 
 // Runs SQL on the store's file from outside the game.
 void editFile(const std::string& file, const std::string& sql) {
@@ -33,7 +33,7 @@ class StoreTest : public EconomyTest {};
 
 TEST_F(StoreTest, EveryBalanceOfAFreshInstallIsZero) {
     auto store = openStore();
-    for (const char* item : ALL_ITEMS) {
+    for (const char* item : kAllItems) {
         EXPECT_EQ(balance(*store, item), 0) << item;
     }
 }
@@ -180,9 +180,9 @@ TEST_F(StoreTest, ABadCatalogueIsRefusedWithOneErrorLine) {
         clearLog();
         Store store(file());
         engine::RefPtr<TestAssets> assets = TestAssets::createGameCatalogue();
-        ASSERT_TRUE(store.initialize(SECRET, assets.get(), {}));
+        ASSERT_TRUE(store.initialize(kSecret, assets.get(), {}));
         spoil(*assets);
-        EXPECT_FALSE(store.initialize(SECRET, assets.get(), {}));
+        EXPECT_FALSE(store.initialize(kSecret, assets.get(), {}));
         EXPECT_FALSE(store.isInitialised());
         EXPECT_EQ(store.getAssets(), nullptr);
         Error error;
@@ -192,7 +192,7 @@ TEST_F(StoreTest, ABadCatalogueIsRefusedWithOneErrorLine) {
     }
     clearLog();
     Store store(file());
-    EXPECT_FALSE(store.initialize(SECRET, nullptr, {}));
+    EXPECT_FALSE(store.initialize(kSecret, nullptr, {}));
     EXPECT_FALSE(store.initialize("", TestAssets::createGameCatalogue(), {}));
     EXPECT_EQ(errors().size(), 2u);
 }
@@ -202,7 +202,7 @@ TEST_F(StoreTest, ACurrencyPackIsPartOfTheCatalogueButHasNoBalance) {
     engine::RefPtr<TestAssets> assets = TestAssets::createGameCatalogue();
     assets->packs.pushBack(
         VirtualCurrencyPack::create("Sack", "1000 coins", "sack", 1000, "coins"));
-    ASSERT_TRUE(store.initialize(SECRET, assets.get(), {}));
+    ASSERT_TRUE(store.initialize(kSecret, assets.get(), {}));
     Error error;
     EXPECT_FALSE(store.give("sack", 1, error));
     EXPECT_EQ(error.code, ErrorCode::UNKNOWN_ITEM);
@@ -319,13 +319,13 @@ TEST_F(StoreTest, TheSecretAppearsNeitherInTheFilesNorInTheLog) {
         ASSERT_TRUE(store->buy("gun", error));
         ASSERT_FALSE(store->buy("diamonds", error));
         ASSERT_FALSE(store->take("helmet", 5, error));
-        EXPECT_EQ(error.message.find(SECRET), std::string::npos);
+        EXPECT_EQ(error.message.find(kSecret), std::string::npos);
         // Both the log (before its checkpoint) and the database file are looked at.
         for (const char* name : {"economy.sqlite", "economy.sqlite-wal"}) {
-            EXPECT_EQ(read(path(name)).find(SECRET), std::string::npos) << name;
+            EXPECT_EQ(read(path(name)).find(kSecret), std::string::npos) << name;
         }
         EXPECT_TRUE(store->checkpointNow());
-        store->initialize(SECRET, nullptr, {}); // an error line of its own
+        store->initialize(kSecret, nullptr, {}); // an error line of its own
     }
     editFile(file(), "UPDATE balances SET balance = 7 WHERE item_id = 'gun'");
     auto store = openStore();
@@ -333,10 +333,10 @@ TEST_F(StoreTest, TheSecretAppearsNeitherInTheFilesNorInTheLog) {
     store.reset();
 
     for (const std::string& name : filesStartingWith("economy.sqlite")) {
-        EXPECT_EQ(read(path(name)).find(SECRET), std::string::npos) << name;
+        EXPECT_EQ(read(path(name)).find(kSecret), std::string::npos) << name;
     }
     EXPECT_GE(errors().size(), 2u);
-    const std::string secret = SECRET;
+    const std::string secret = kSecret;
     for (const std::string& line : lines()) {
         EXPECT_EQ(line.find(secret), std::string::npos) << line;
         EXPECT_EQ(line.find(secret.substr(0, 12)), std::string::npos) << line;
@@ -376,7 +376,7 @@ TEST_F(StoreTest, AKillAtAnyMomentNeverTearsAPurchase) {
     const int trials = killTrials(200);
     std::mt19937 random(20261223);
     BalanceSigner signer;
-    ASSERT_TRUE(signer.setSecret(SECRET));
+    ASSERT_TRUE(signer.setSecret(kSecret));
     int64_t thousands = 0; // (coins + 1500 x units) / 1000 on disk before the trial
     int64_t units = 0;
     int trialsWithPurchases = 0;
@@ -387,7 +387,7 @@ TEST_F(StoreTest, AKillAtAnyMomentNeverTearsAPurchase) {
         int reportEnd = -1;
         pid_t child = startReportingChild(reportEnd, [&](int out) {
             Store store(file());
-            if (!store.initialize(SECRET, TestAssets::createGameCatalogue(), {})) {
+            if (!store.initialize(kSecret, TestAssets::createGameCatalogue(), {})) {
                 ::_exit(3);
             }
             Error error;
