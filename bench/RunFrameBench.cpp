@@ -2,8 +2,11 @@
 // Director::stepDrivenFrame on the null renderer, which runs GamePlay's scheduled callbacks
 // (scroller, obstacle and coin placement and their collision tests, the rider's update). Frames
 // are measured only once the pools are busy, and the heap allocations per such frame are
-// counted. Nobody steers, so when the rider crashes the run is started again outside the
-// measurement.
+// counted. In the first case nobody steers, so when the rider crashes the run is started again
+// outside the measurement; in the second the autopilot rides (lane changes, jumps, coins,
+// pickups and their sounds), its own planning outside the measured frame, and the frames are
+// counted by what the rider did in them.
+#include "autopilot/Autopilot.h"
 #include "economy/StorePlugin.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
@@ -11,6 +14,8 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Config.h"
 #include "engine/base/Log.h"
+#include "engine/events/InputEvent.h"
+#include "engine/events/KeyCode.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -35,7 +40,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -166,6 +173,68 @@ void BM_LekkiRunFrame(benchmark::State& state) {
     director->reset();
 }
 BENCHMARK(BM_LekkiRunFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+
+// What a frame's input was, for counting allocations by cause.
+enum FrameKind { DRIVING, LANE_CHANGE, JUMP, KINDS };
+
+void BM_LekkiSteeredRunFrame(benchmark::State& state) {
+    prepareOnce();
+    Director* director = Director::getInstance();
+    long allocations[KINDS] = {}, frames[KINDS] = {}, allocatingFrames = 0, restarts = 0;
+    auto autopilot = std::make_unique<Autopilot>();
+    std::vector<InputEvent> input;
+    while (!startBusyRun())
+        ++restarts;
+    for (auto _ : state) {
+        FrameKind kind = DRIVING;
+        for (const InputEvent& event : input) {
+            if (event.type == InputEvent::Type::KEY_DOWN)
+                kind = event.key == KeyCode::SPACE ? JUMP : LANE_CHANGE;
+            director->queueInput(event);
+        }
+        input.clear();
+        long before = newCalls();
+        director->stepDrivenFrame();
+        long made = newCalls() - before;
+        GamePlay* layer = runLayer();
+        if (layer && !layer->isRunEnding()) {
+            allocations[kind] += made;
+            allocatingFrames += made > 0 ? 1 : 0;
+            ++frames[kind];
+            state.PauseTiming();
+            autopilot->afterFrame(input);
+            state.ResumeTiming();
+            continue;
+        }
+        // A crash (the autopilot seldom meets one) or the stop reached: a new run.
+        state.PauseTiming();
+        ++restarts;
+        input.clear();
+        autopilot = std::make_unique<Autopilot>();
+        while (!startBusyRun())
+            ++restarts;
+        state.ResumeTiming();
+    }
+    const long counted = frames[DRIVING] + frames[LANE_CHANGE] + frames[JUMP];
+    const auto per = [](long made, long over) {
+        return over > 0 ? static_cast<double>(made) / static_cast<double>(over) : 0.0;
+    };
+#ifdef VV_COUNT_ALLOCATIONS
+    state.counters["allocs/frame"] =
+        per(allocations[DRIVING] + allocations[LANE_CHANGE] + allocations[JUMP], counted);
+    state.counters["allocating %"] = 100.0 * per(allocatingFrames, counted);
+    state.counters["allocs/lane change"] = per(allocations[LANE_CHANGE], frames[LANE_CHANGE]);
+    state.counters["allocs/jump"] = per(allocations[JUMP], frames[JUMP]);
+    state.counters["allocs/other frame"] = per(allocations[DRIVING], frames[DRIVING]);
+#else
+    (void)allocatingFrames;
+    (void)per;
+#endif
+    state.counters["inputs"] = static_cast<double>(frames[LANE_CHANGE] + frames[JUMP]);
+    state.counters["runs"] = static_cast<double>(restarts + 1);
+    director->reset();
+}
+BENCHMARK(BM_LekkiSteeredRunFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 } // namespace
 

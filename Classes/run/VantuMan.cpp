@@ -143,6 +143,9 @@ void VantuMan::buildAnimations() {
                             ? frames("throw", 9, 0.04f)
                             : Animation::createWithSpriteFrames(std::vector<SpriteFrame*>{}, 0.04f);
     throwAnimation_ = tagged(Animate::create(thrown), kAnimationTag);
+    // The ground changes hold the up and down animations: made again with the new look.
+    moves_.groundChange[0] = nullptr;
+    moves_.groundChange[1] = nullptr;
 }
 
 void VantuMan::driveStraight(int lane) {
@@ -230,22 +233,41 @@ void VantuMan::handleSwipe(int input, RunLayer* layer) {
     }
 }
 
+namespace {
+
+// The action kept, or a new one from make while the kept one still runs (its move came again
+// before it ended): a finished or stopped action has no target.
+template <class A, class Make> A* reusable(RefPtr<A>& kept, Make make) {
+    if (!kept || kept->getTarget())
+        kept = make();
+    return kept.get();
+}
+
+} // namespace
+
 void VantuMan::startGroundLaneChange(bool up, float groundY, RunLayer* layer) {
     state_ = up ? STATE_MOVING_UP : STATE_MOVING_DOWN;
     AudioEngine::getInstance()->playEffect("swoosh.aac");
     stopAllActionsByTag(kAnimationTag);
     targetLane_ = currentLane_ + (up ? 1 : -1);
-    const int lane = targetLane_;
-    ActionInterval* animation = up ? upAnimation_.get() : downAnimation_.get();
-    auto* change = Spawn::create({
-        MoveTo::create(kLaneMoveTime, Vec2(getPositionX(), groundY)),
-        Sequence::create({animation, CallFunc::create([this, lane] { driveStraight(lane); })}),
-        Sequence::create({DelayTime::create(kLaneReorderDelay), CallFunc::create([this, layer] {
-                              if (layer && getParent() == layer)
-                                  layer->reorderChild(this, depthFor(getPositionY()));
-                          })}),
+    moveLane_ = targetLane_;
+    moveLayer_ = layer;
+    const size_t way = up ? 1 : 0;
+    Spawn* change = reusable(moves_.groundChange[way], [this, up, way] {
+        moves_.groundMove[way] = MoveTo::create(kLaneMoveTime, Vec2());
+        ActionInterval* animation = up ? upAnimation_.get() : downAnimation_.get();
+        auto* spawn = Spawn::create({
+            moves_.groundMove[way].get(),
+            Sequence::create({animation, CallFunc::create([this] { driveStraight(moveLane_); })}),
+            Sequence::create({DelayTime::create(kLaneReorderDelay), CallFunc::create([this] {
+                                  if (moveLayer_ && getParent() == moveLayer_)
+                                      moveLayer_->reorderChild(this, depthFor(getPositionY()));
+                              })}),
+        });
+        spawn->setTag(kLaneChangeTag);
+        return spawn;
     });
-    change->setTag(kLaneChangeTag);
+    moves_.groundMove[way]->initWithDuration(kLaneMoveTime, Vec2(getPositionX(), groundY));
     runAction(change);
 }
 
@@ -253,43 +275,55 @@ void VantuMan::startFlightLaneChange(bool up, float top) {
     state_ = up ? STATE_FLIGHT_UP : STATE_FLIGHT_DOWN;
     stopAllActions();
     targetLane_ = currentLane_ + (up ? 1 : -1);
-    const int lane = targetLane_;
-    auto* across = Sequence::create(
-        {MoveTo::create(kFlightMoveTime, Vec2(getPositionX(), top)), CallFunc::create([this, lane] {
-             if (Node* parent = getParent())
-                 parent->reorderChild(this, kFlightZ);
-             currentLane_ = lane;
-         })});
-    across->setTag(kLaneChangeTag);
+    moveLane_ = targetLane_;
+    Sequence* across = reusable(moves_.flightAcross, [this] {
+        moves_.flightMove = MoveTo::create(kFlightMoveTime, Vec2());
+        auto* sequence = Sequence::create({moves_.flightMove.get(), CallFunc::create([this] {
+                                               if (Node* parent = getParent())
+                                                   parent->reorderChild(this, kFlightZ);
+                                               currentLane_ = moveLane_;
+                                           })});
+        sequence->setTag(kLaneChangeTag);
+        return sequence;
+    });
+    moves_.flightMove->initWithDuration(kFlightMoveTime, Vec2(getPositionX(), top));
     runAction(across);
-    runAction(Sequence::create({DelayTime::create(kFlightFallDelay),
-                                MoveBy::create(kFlightFallTime, Vec2(0, -kJumpHeight)),
-                                CallFunc::create([this, lane] { driveStraight(lane); })}));
+    runAction(reusable(moves_.flightFall, [this] {
+        return Sequence::create({DelayTime::create(kFlightFallDelay),
+                                 MoveBy::create(kFlightFallTime, Vec2(0, -kJumpHeight)),
+                                 CallFunc::create([this] { driveStraight(moveLane_); })});
+    }));
     // Straightens the jump's tilt; to upright rather than by the tilt, since a swipe late in the
     // fall stops the jump's own straightening half-way.
-    runAction(Sequence::create(
-        {DelayTime::create(kFlightUntiltDelay), RotateTo::create(kFlightUntiltTime, 0)}));
+    runAction(reusable(moves_.flightUntilt, [] {
+        return Sequence::create(
+            {DelayTime::create(kFlightUntiltDelay), RotateTo::create(kFlightUntiltTime, 0)});
+    }));
 }
 
 void VantuMan::jump() {
     if (state_ != STATE_DRIVING)
         return;
     stopAllActionsByTag(kAnimationTag);
-    runAction(Sequence::create({
-        CallFunc::create([this] { state_ = STATE_JUMP_RISE; }),
-        MoveBy::create(kJumpRiseTime, Vec2(0, kJumpHeight)),
-        CallFunc::create([this] { state_ = STATE_JUMP_TOP; }),
-        DelayTime::create(kJumpHangTime),
-        MoveBy::create(kJumpFallTime, Vec2(0, -kJumpHeight)),
-        CallFunc::create([this] {
-            driveStraight(currentLane_);
-            AudioEngine::getInstance()->playEffect("bike_land.aac");
-        }),
+    runAction(reusable(moves_.jumpMove, [this] {
+        return Sequence::create({
+            CallFunc::create([this] { state_ = STATE_JUMP_RISE; }),
+            MoveBy::create(kJumpRiseTime, Vec2(0, kJumpHeight)),
+            CallFunc::create([this] { state_ = STATE_JUMP_TOP; }),
+            DelayTime::create(kJumpHangTime),
+            MoveBy::create(kJumpFallTime, Vec2(0, -kJumpHeight)),
+            CallFunc::create([this] {
+                driveStraight(currentLane_);
+                AudioEngine::getInstance()->playEffect("bike_land.aac");
+            }),
+        });
     }));
     runAction(jumpAnimation_.get());
-    runAction(Sequence::create({RotateBy::create(kJumpRiseTime, kJumpTilt),
-                                DelayTime::create(kJumpTiltHold),
-                                RotateBy::create(kJumpUntiltTime, -kJumpTilt)}));
+    runAction(reusable(moves_.jumpTilt, [] {
+        return Sequence::create({RotateBy::create(kJumpRiseTime, kJumpTilt),
+                                 DelayTime::create(kJumpTiltHold),
+                                 RotateBy::create(kJumpUntiltTime, -kJumpTilt)});
+    }));
 }
 
 void VantuMan::crash() {

@@ -7,6 +7,9 @@
 #include "run/PowerUps.h"
 
 #include "engine/actions/ActionInterval.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
 #include "engine/base/Rect.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/ProgressBar.h"
@@ -158,6 +161,22 @@ private:
     engine::RefPtr<engine::ActionInterval> crashAnimation_;
     engine::RefPtr<engine::ActionInterval> fallAnimation_;
     engine::RefPtr<engine::ActionInterval> throwAnimation_;
+
+    // The moves' actions, made once and run again, so that a jump or a lane change allocates
+    // nothing; one still running when its move comes again is made anew. Index: 0 down, 1 up.
+    struct Moves {
+        engine::RefPtr<engine::MoveTo> groundMove[2];
+        engine::RefPtr<engine::Spawn> groundChange[2];
+        engine::RefPtr<engine::MoveTo> flightMove;
+        engine::RefPtr<engine::Sequence> flightAcross;
+        engine::RefPtr<engine::Sequence> flightFall;
+        engine::RefPtr<engine::Sequence> flightUntilt;
+        engine::RefPtr<engine::Sequence> jumpMove;
+        engine::RefPtr<engine::Sequence> jumpTilt;
+    } moves_;
+    // The lane the lane change going on ends in, and the layer a ground change reorders in.
+    int moveLane_ = 0;
+    RunLayer* moveLayer_ = nullptr;
 
     std::vector<Projectile*> projectiles_;
     std::vector<Projectile*> spentProjectiles_;

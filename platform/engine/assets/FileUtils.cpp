@@ -182,6 +182,18 @@ void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& folder
     fullPathCache_.clear();
 }
 
+void FileUtils::fullPathForFilename(const std::string& filename, std::string& path) const {
+    if (!filename.empty() && filename.front() != '/') {
+        std::lock_guard<std::mutex> guard(lock_);
+        auto cached = fullPathCache_.find(filename);
+        if (cached != fullPathCache_.end()) {
+            path.assign(cached->second);
+            return;
+        }
+    }
+    path = fullPathForFilename(filename);
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) {
         return "";

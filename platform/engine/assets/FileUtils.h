@@ -28,6 +28,9 @@ public:
     // The first existing regular file for the name, "" if there is none. An absolute path is
     // returned as it is when the file exists.
     std::string fullPathForFilename(const std::string& filename) const;
+    // The same into path, whose capacity a name looked up before reuses: a lookup repeated every
+    // frame allocates nothing.
+    void fullPathForFilename(const std::string& filename, std::string& path) const;
     // Forgets cached lookups (for files added under a root behind our back).
     void purgeCachedEntries();
 

@@ -112,7 +112,7 @@ void AudioEngine::end() {
 // --- loading ---------------------------------------------------------------------------------
 
 std::shared_ptr<const PcmBuffer> AudioEngine::load(const std::string& file, std::string& path) {
-    path = FileUtils::getInstance()->fullPathForFilename(file);
+    FileUtils::getInstance()->fullPathForFilename(file, path);
     if (path.empty()) {
         if (missing_.insert(file).second) {
             ENGINE_ERROR("audio: cannot find sound '%s'", file.c_str());
@@ -154,12 +154,15 @@ std::shared_ptr<const PcmBuffer> AudioEngine::load(const std::string& file, std:
 }
 
 std::shared_ptr<const PcmBuffer> AudioEngine::loadEffect(const std::string& file, float pitch) {
-    std::string path;
+    std::string& path = lookupPath_;
     std::shared_ptr<const PcmBuffer> sound = load(file, path);
     if (!sound) {
         return nullptr;
     }
-    effectSounds_.try_emplace(path, Loaded{file, sound});
+    // The entry is made once: its name is copied only then.
+    if (effectSounds_.find(path) == effectSounds_.end()) {
+        effectSounds_.emplace(path, Loaded{file, sound});
+    }
     if (pitchKey(pitch) == 100) {
         return sound;
     }
@@ -270,9 +273,19 @@ void AudioEngine::dropEndedEffects() {
             if (voiceOwner_[size_t(effect.voice)] == effect.id) {
                 voiceOwner_[size_t(effect.voice)] = 0;
             }
-            it = effects_.erase(it);
+            it = forgetEffect(it);
         }
     }
+}
+
+AudioEngine::EffectMap::iterator AudioEngine::forgetEffect(EffectMap::iterator it) {
+    auto next = std::next(it);
+    EffectMap::node_type node = effects_.extract(it);
+    // Kept for the next effect, so that a sound played allocates nothing once warm.
+    if (spareEffects_.size() < kSpareEffects) {
+        spareEffects_.push_back(std::move(node));
+    }
+    return next;
 }
 
 AudioEngine::Effect* AudioEngine::findEffect(unsigned id) {
@@ -299,7 +312,7 @@ int AudioEngine::freeEffectVoice() {
                  victim->second.file.c_str());
     device().stop(voice);
     voiceOwner_[size_t(voice)] = 0;
-    effects_.erase(victim);
+    forgetEffect(victim);
     return voice;
 }
 
@@ -324,7 +337,26 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
     if (nextId_ == 0) {
         nextId_ = 1;
     }
-    effects_[id] = Effect{{id, file, loop, pitch, pan, gain, false}, voice};
+    if (spareEffects_.capacity() == 0) {
+        spareEffects_.reserve(kSpareEffects);
+    }
+    if (spareEffects_.empty()) {
+        effects_[id] = Effect{{id, file, loop, pitch, pan, gain, false}, voice};
+    } else {
+        EffectMap::node_type node = std::move(spareEffects_.back());
+        spareEffects_.pop_back();
+        node.key() = id;
+        Effect& effect = node.mapped();
+        effect.id = id;
+        effect.file.assign(file);
+        effect.loop = loop;
+        effect.pitch = pitch;
+        effect.pan = pan;
+        effect.gain = gain;
+        effect.paused = false;
+        effect.voice = voice;
+        effects_.insert(std::move(node));
+    }
     voiceOwner_[size_t(voice)] = id;
     applyPause(voice, false);
     return id;
@@ -334,7 +366,7 @@ void AudioEngine::stopEffect(unsigned id) {
     if (Effect* effect = findEffect(id)) {
         device().stop(effect->voice);
         voiceOwner_[size_t(effect->voice)] = 0;
-        effects_.erase(id);
+        forgetEffect(effects_.find(id));
     }
 }
 

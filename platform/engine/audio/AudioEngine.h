@@ -151,7 +151,14 @@ private:
     unsigned long decodes_ = 0;
 
     Music music_;
-    std::map<unsigned, Effect> effects_;                   // live ones, by id
+    using EffectMap = std::map<unsigned, Effect>;
+    // Drops a live effect's entry (its node kept for the next one); the entry after it.
+    EffectMap::iterator forgetEffect(EffectMap::iterator it);
+    static constexpr size_t kSpareEffects = 32;
+    EffectMap effects_; // live ones, by id
+    std::vector<EffectMap::node_type> spareEffects_;
+    // Where the last effect asked for was found (its capacity reused by the next lookup).
+    std::string lookupPath_;
     std::vector<unsigned> voiceOwner_;                     // effect id per voice, 0 for none
     std::unordered_map<std::string, Loaded> effectSounds_; // by full path (+ pitch for copies)
     std::unordered_map<std::string, Loaded> musicSounds_;  // by full path

@@ -49,6 +49,8 @@ public:
 
     // Synchronous delivery.
     void dispatchEvent(Event* event);
+    // Inside a delivery (a listener's handler running).
+    bool isDelivering() const { return deliveryDepth_ > 0; }
     void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
 
     // Turns raw touch input into touch events (tracking each finger) and delivers them.

@@ -30,6 +30,9 @@ Layer::~Layer() {
             listener->release();
         }
     }
+    if (spareTouchListener_) {
+        spareTouchListener_->release();
+    }
 }
 
 EventListener* Layer::makeTouchListener() {
@@ -66,14 +69,29 @@ void Layer::setTouchEnabled(bool enabled) {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     if (touchListener_) {
         dispatcher->removeEventListener(touchListener_);
-        touchListener_->release();
+        if (spareTouchListener_) {
+            spareTouchListener_->release();
+        }
+        spareTouchListener_ = touchListener_;
         touchListener_ = nullptr;
     }
-    if (enabled) {
+    if (!enabled) {
+        return;
+    }
+    // Inside a delivery a listener registered again could hear the event being delivered,
+    // which a new one does not: then a new one.
+    if (spareTouchListener_ && !spareTouchListener_->isRegistered() &&
+        !dispatcher->isDelivering()) {
+        touchListener_ = spareTouchListener_;
+        spareTouchListener_ = nullptr;
+        if (auto* oneByOne = dynamic_cast<EventListenerTouchOneByOne*>(touchListener_)) {
+            oneByOne->setSwallowTouches(swallowTouches_);
+        }
+    } else {
         touchListener_ = makeTouchListener();
         touchListener_->retain();
-        dispatcher->addEventListenerWithSceneGraphPriority(touchListener_, this);
     }
+    dispatcher->addEventListenerWithSceneGraphPriority(touchListener_, this);
 }
 
 void Layer::setTouchMode(TouchMode mode) {
@@ -81,10 +99,14 @@ void Layer::setTouchMode(TouchMode mode) {
         return;
     }
     touchMode_ = mode;
-    if (touchEnabled_) {
-        setTouchEnabled(false);
-        setTouchEnabled(true);
+    const bool enabled = touchEnabled_;
+    setTouchEnabled(false);
+    // The kept listener is of the old mode.
+    if (spareTouchListener_) {
+        spareTouchListener_->release();
+        spareTouchListener_ = nullptr;
     }
+    setTouchEnabled(enabled);
 }
 
 void Layer::setSwallowsTouches(bool swallow) {

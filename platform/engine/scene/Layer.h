@@ -54,7 +54,10 @@ protected:
     bool touchEnabled_ = false;
     TouchMode touchMode_ = TouchMode::ALL_AT_ONCE;
     bool swallowTouches_ = true;
-    EventListener* touchListener_ = nullptr;    // retained while registered
+    EventListener* touchListener_ = nullptr; // retained while registered
+    // The listener of the last time touch was on, kept (retained) to be registered again when
+    // it comes back on in the same mode: a touch gate opening allocates nothing.
+    EventListener* spareTouchListener_ = nullptr;
     EventListener* keyboardListener_ = nullptr; // retained while registered
 };
 

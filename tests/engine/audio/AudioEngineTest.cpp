@@ -5,6 +5,7 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,25 @@ TEST_F(AudioEngineTest, StoppingAnIdStopsThatEffectOnlyAndUnknownIdsAreIgnored) 
     EXPECT_TRUE(playingIds().empty());
     EXPECT_TRUE(effectVoices().empty());
     EXPECT_FALSE(audio()->isEffectPlaying(a));
+}
+
+// A run plays a sound at every coin, jump and lane change: once its sounds are loaded, playing
+// and stopping them allocates nothing (the name's lookup reuses its buffer, an ended effect's
+// entry is kept for the next).
+TEST_F(AudioEngineTest, PlayingAndStoppingLoadedEffectsAllocatesNothingOnceWarm) {
+    const auto playAndStop = [] {
+        const unsigned a = audio()->playEffect(kMonoTone);
+        const unsigned b = audio()->playEffect(kStereoTone, true);
+        audio()->stopEffect(a);
+        audio()->stopEffect(b);
+    };
+    playAndStop();
+    playAndStop();
+    const long before = allocation_counter::newCalls();
+    for (int i = 0; i < 10; ++i)
+        playAndStop();
+    EXPECT_EQ(allocation_counter::newCalls() - before, 0);
+    EXPECT_TRUE(playingIds().empty());
 }
 
 TEST_F(AudioEngineTest, EffectsVolumeTimesGainReachesPlayingAndLaterEffects) {

@@ -200,6 +200,54 @@ TEST_F(EventDispatcherTest, LayerTouchModesDeliverThroughTheirHandlers) {
     EXPECT_EQ(heard, (std::vector<std::string>{"all began 1", "one began 700"}));
 }
 
+// A layer whose touch goes off and on again (a run's touch gate, around every jump) registers
+// its kept listener again: no allocation, the swallow setting and the mode as they are now,
+// and a touch turned on in the middle of a delivery does not hear the touch being delivered.
+TEST_F(EventDispatcherTest, ALayersTouchTurnedOnAgainReusesItsListenerAndHearsOnlyNewTouches) {
+    struct Probe : Layer {
+        std::vector<std::string>* log = nullptr;
+        bool reopenOnBegan = false;
+        bool onTouchBegan(Touch*, Event*) override {
+            log->push_back("one began");
+            if (reopenOnBegan) {
+                reopenOnBegan = false;
+                setTouchEnabled(false);
+                setTouchEnabled(true);
+            }
+            return true;
+        }
+        void onTouchesBegan(const std::vector<Touch*>&, Event*) override {
+            log->push_back("all began");
+        }
+    };
+    auto* layer = new Probe();
+    layer->init();
+    layer->autorelease();
+    layer->log = &heard;
+    scene->addChild(layer);
+    layer->setTouchMode(Layer::TouchMode::ONE_BY_ONE);
+    layer->setTouchEnabled(true);
+    tap({10, 700});
+    layer->setTouchEnabled(false);
+    layer->setTouchEnabled(true); // warm: the kept one exists from here
+    const long before = allocation_counter::newCalls();
+    layer->setTouchEnabled(false);
+    layer->setTouchEnabled(true);
+    EXPECT_EQ(allocation_counter::newCalls() - before, 0);
+    tap({10, 700});
+    // Turned off and on while the touch is being delivered: heard once.
+    layer->reopenOnBegan = true;
+    tap({10, 700});
+    // A new mode: the kept one-by-one listener is not used for it.
+    layer->setTouchMode(Layer::TouchMode::ALL_AT_ONCE);
+    layer->setTouchEnabled(false);
+    layer->setTouchEnabled(true);
+    tap({10, 700});
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"one began", "one began", "one began", "all began"}));
+    EXPECT_EQ(dispatcher()->listenerCount(), 1u);
+}
+
 TEST_F(EventDispatcherTest, AnEventDispatchedByAListenerIsDeliveredWholeBeforeTheOuterGoesOn) {
     // Several levels deep, so the dispatcher adds lists while the outer deliveries hold theirs.
     const std::vector<std::string> names{"A", "B", "C", "D", "E", "F"};
