@@ -9,7 +9,6 @@
 #include "autopilot/Autopilot.h"
 #include "economy/StorePlugin.h"
 #include "engine/assets/FileUtils.h"
-#include "engine/assets/SpriteFrameCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Config.h"
@@ -27,7 +26,6 @@
 #include "obstacles/CoinManager.h"
 #include "obstacles/ObstacleManager.h"
 #include "run/GamePlay.h"
-#include "screens/Splash.h"
 
 #include <benchmark/benchmark.h>
 
@@ -118,7 +116,6 @@ bool startBusyRun() {
     director->reset();
     director->getView().setDesignResolutionSize(1920, 1080, View::Policy::EXACT_FIT);
     director->setAnimationInterval(1.0 / 60.0);
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(Splash::kLogoSheet);
     LevelManager* levels = LevelManager::getInstance();
     levels->setLevel(static_cast<LEVEL>(kDistrict));
     BustopManager::getInstance()->initBustops();

@@ -1,7 +1,6 @@
 #include "desktop/StartScreens.h"
 
 #include "engine/assets/FileUtils.h"
-#include "engine/assets/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/TransitionFade.h"
 #include "levels/Bustop.h"
@@ -96,8 +95,6 @@ engine::Scene* makeStartScene(const StartPoint& start, bool /*startGiven*/, std:
     if (start.kind == StartPoint::Kind::SPLASH) {
         return Splash::createScene();
     }
-    // Every later screen's layouts draw from the logo sheet, which the splash loads.
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(Splash::kLogoSheet);
     switch (start.kind) {
     case StartPoint::Kind::MENU:
         return MainScene::createScene();

@@ -3,7 +3,9 @@
 #include "app/TabrelScene.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/Animation.h"
+#include "engine/assets/SpriteFrame.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -63,6 +65,19 @@ void Splash::onEnter() {
     Layer::onEnter();
     // Input is dispatched before a new scene enters, so a press from the loading never gets here.
     skippable_ = logoSoundStarted_;
+}
+
+void Splash::onExit() {
+    Layer::onExit();
+    // No later screen draws from the logo sheet (4096 x 1778 pixels): its frames and picture
+    // leave the caches, and the picture goes with the splash's last sprite.
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    engine::SpriteFrame* first = frames->getSpriteFrameByName("logo/0000");
+    engine::Texture2D* sheet = first ? first->getTexture() : nullptr;
+    frames->removeSpriteFramesFromFile(kLogoSheet);
+    if (sheet) {
+        engine::Director::getInstance()->getTextureCache()->removeTexture(sheet);
+    }
 }
 
 bool Splash::onTouchBegan(engine::Touch*, engine::Event*) {

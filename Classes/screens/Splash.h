@@ -1,6 +1,7 @@
 // The first screen: the game's logo drawn frame by frame over a white background, with its
-// sound. It loads the logo sheet every later layout draws from, and after 3 s fades to the
-// poster, before the logo's animation has quite finished. A press hands over at once.
+// sound. It loads the logo sheet, which no later screen uses (it leaves the caches when the
+// splash does), and after 3 s fades to the poster, before the logo's animation has quite
+// finished. A press hands over at once.
 #pragma once
 
 #include "engine/events/KeyCode.h"
@@ -27,6 +28,7 @@ public:
     ~Splash() override;
     bool init() override;
     void onEnter() override;
+    void onExit() override;
     // A touch or a key (the back keys aside) skips to the poster, once the splash is on screen
     // with its sound started: presses made while the game was still loading do not count.
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;

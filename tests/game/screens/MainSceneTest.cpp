@@ -1,7 +1,6 @@
 #include "screens/MainScene.h"
 #include "economy/StorePlugin.h"
 #include "economy/StoreScene.h"
-#include "engine/assets/SpriteFrameCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Layer.h"
 #include "engine/storage/StoredSettings.h"
@@ -10,7 +9,6 @@
 #include "screens/HowToPlayScene.h"
 #include "screens/LevelScene.h"
 #include "screens/SettingScene.h"
-#include "screens/Splash.h"
 
 #include <functional>
 #include <string>
@@ -18,13 +16,12 @@
 using engine::AudioEngine;
 using engine::KeyCode;
 
-// The main menu as the poster leaves it: the logo sheet loaded by the splash, the economy on,
-// the profile already loaded (so its own first-start user-agent request is out of the way).
+// The main menu as the poster leaves it: the economy on, the profile already loaded (so its own
+// first-start user-agent request is out of the way); the splash's logo sheet is gone by then.
 class MainSceneTest : public LaunchTest {
 protected:
     void SetUp() override {
         LaunchTest::SetUp();
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(Splash::kLogoSheet);
         initializeStorePlugin();
         UserProfile::getInstance();
         sent_.messages.clear();

@@ -1,7 +1,9 @@
 #include "screens/Splash.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/InputEvent.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/screens/LaunchTest.h"
 #include "screens/MainScene.h"
@@ -170,4 +172,20 @@ TEST_F(SplashTest, APressAndItsOwnTimerTogetherMakeOnePoster) {
     EXPECT_NE(runningScreen<PosterScene>(), nullptr);
     EXPECT_EQ(countLogged("running scene: PosterScene"), 1);
     EXPECT_EQ(director()->getSceneStackSize(), 1u);
+}
+
+// The logo sheet is the biggest picture of the game and no later screen draws from it: once
+// the splash has gone its frames are out of the cache and its picture is freed.
+TEST_F(SplashTest, TheLogoSheetLeavesTheCachesWithTheSplash) {
+    const std::string kSheetPicture = "logo.png";
+    startSplash();
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames->isSpriteFramesWithFileLoaded(Splash::kLogoSheet));
+    engine::TextureCache* pictures = director()->getTextureCache();
+    ASSERT_NE(pictures->getTextureForKey(kSheetPicture), nullptr);
+    stepSeconds(Splash::kSeconds + Splash::kFadeSeconds + 0.5);
+    ASSERT_NE(runningScreen<PosterScene>(), nullptr);
+    EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded(Splash::kLogoSheet));
+    EXPECT_EQ(frames->getSpriteFrameByName(logoFrame(0)), nullptr);
+    EXPECT_EQ(pictures->getTextureForKey(kSheetPicture), nullptr);
 }
