@@ -84,6 +84,10 @@ void Coin::checkPickup(VantuMan*) {
     if (auto* layer = dynamic_cast<RunLayer*>(getParent()))
         layer->setScore();
     picked_ = true;
-    runAction(
-        Sequence::create({JumpBy::create(0.2f, Vec2(10, 10), 20, 1), FadeTo::create(0.1f, 1)}));
+    // Made once and run again: a run picks a coin up every few frames. A coin placed again
+    // before its last pickup ended (the action has a target while it runs) gets a new one.
+    if (!pickupAction_ || pickupAction_->getTarget())
+        pickupAction_ =
+            Sequence::create({JumpBy::create(0.2f, Vec2(10, 10), 20, 1), FadeTo::create(0.1f, 1)});
+    runAction(pickupAction_.get());
 }

@@ -61,4 +61,5 @@ private:
     bool displayed_ = false;
     engine::RefPtr<engine::ActionInterval> spinAction_;
     engine::RefPtr<engine::Action> displayedAction_;
+    engine::RefPtr<engine::Action> pickupAction_;
 };
