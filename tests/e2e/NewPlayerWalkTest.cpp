@@ -4,10 +4,10 @@
 // in the store, and a run paused with Escape and left; and from the map, a run that crashes and
 // is replayed.
 #include "ProgramFolderTest.h"
+#include "StoredEconomy.h"
 #include "economy/VantuRiderAssets.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/storage/StoredSettings.h"
-#include "goods/Store.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +50,7 @@ protected:
         ProgramRun::Output result =
             run("--headless --mute --shots " + shots_ + " " + extra + " " + scriptOption(script));
         output_ = result.output;
+        result_ = result;
         return result.status;
     }
 
@@ -69,31 +70,20 @@ protected:
         return scores;
     }
 
-    int countOf(const std::string& text) const {
-        int times = 0;
-        for (size_t at = output_.find(text); at != std::string::npos;
-             at = output_.find(text, at + text.size()))
-            ++times;
-        return times;
-    }
+    int countOf(const std::string& text) const { return result_.count(text); }
 
     std::string shot(const std::string& name) const { return " screenshot " + name + ".png\n"; }
 
     std::string shots_;
     std::string output_;
+    ProgramRun::Output result_;
 };
 
 } // namespace
 
 TEST_F(NewPlayerWalkTest, ANewPlayerRidesToTheFirstStopGoesOnToTheMapAndBuysInTheStore) {
     // A gift before the first launch, so the walk can afford the store's first good.
-    {
-        std::filesystem::create_directories(dataDir());
-        goods::Store gift(dataDir() + "/economy.sqlite");
-        ASSERT_TRUE(gift.initialize(ProgramRun::kEconomySecret, VantuRiderAssets::create(), {}));
-        goods::Error error;
-        ASSERT_TRUE(gift.give(VantuRiderAssets::kCoins, VantuRiderAssets::kGrenadePrice, error));
-    }
+    ASSERT_TRUE(stored_economy::giveCoins(dataDir(), VantuRiderAssets::kGrenadePrice));
     // A tap skips the splash once its sound has started, another the poster once it is on
     // screen. The autopilot rides the run (no script outrides the obstacles for the stop's
     // 30 s) and presses the completion's forward button; the script takes the rider back on the
@@ -140,12 +130,9 @@ TEST_F(NewPlayerWalkTest, ANewPlayerRidesToTheFirstStopGoesOnToTheMapAndBuysInTh
     EXPECT_GT(settings.getInt("Leventis", -1), 0) << "the segment's score on its starting stop";
 
     // The gift paid for the grenade; the run's coins are what is left; no gun.
-    goods::Store store(dataDir() + "/economy.sqlite");
-    ASSERT_TRUE(store.initialize(ProgramRun::kEconomySecret, VantuRiderAssets::create(), {}));
-    goods::Error error;
-    EXPECT_EQ(store.getBalance(VantuRiderAssets::kCoins, error), scores[0]);
-    EXPECT_EQ(store.getBalance(VantuRiderAssets::kGrenade, error), 1);
-    EXPECT_EQ(store.getBalance(VantuRiderAssets::kGun, error), 0);
+    EXPECT_EQ(stored_economy::balance(dataDir(), VantuRiderAssets::kCoins), scores[0]);
+    EXPECT_EQ(stored_economy::balance(dataDir(), VantuRiderAssets::kGrenade), 1);
+    EXPECT_EQ(stored_economy::balance(dataDir(), VantuRiderAssets::kGun), 0);
 }
 
 TEST_F(NewPlayerWalkTest, FromTheMapARiderReachesAStopCrashesReplaysAndGoesOnToTheNextMap) {

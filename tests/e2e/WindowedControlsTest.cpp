@@ -4,14 +4,11 @@
 // and a successful purchase. Skipped where Xvfb or xdotool is
 // missing (scripts/deps installs both).
 #include "ProgramFolderTest.h"
+#include "StoredEconomy.h"
 #include "XWindowSession.h"
-#include "economy/VantuRiderAssets.h"
-#include "engine/base/AutoreleasePool.h"
-#include "goods/Store.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -85,13 +82,7 @@ TEST_F(WindowedControlsTest, TheMapsBackButtonByMouse) {
 
 TEST_F(WindowedControlsTest, TheStoresArrowsAndBuyButtonByMouse) {
     // The price of the grenade, before the first launch; the gun costs more.
-    {
-        std::filesystem::create_directories(dataDir());
-        goods::Store gift(dataDir() + "/economy.sqlite");
-        ASSERT_TRUE(gift.initialize(ProgramRun::kEconomySecret, VantuRiderAssets::create(), {}));
-        goods::Error error;
-        ASSERT_TRUE(gift.give(VantuRiderAssets::kCoins, VantuRiderAssets::kGrenadePrice, error));
-    }
+    ASSERT_TRUE(stored_economy::giveCoins(dataDir(), VantuRiderAssets::kGrenadePrice));
     ASSERT_TRUE(launch("--start menu")) << session_->output();
     ASSERT_TRUE(session_->waitFor("running scene: MainScene")) << session_->output();
     ASSERT_TRUE(clickUntil(960, 278, "running scene: StoreScene")) << session_->output();
@@ -111,14 +102,9 @@ TEST_F(WindowedControlsTest, TheStoresArrowsAndBuyButtonByMouse) {
     EXPECT_EQ(session_->finish(), 0) << session_->output();
     EXPECT_EQ(session_->output().find("buy refused more"), std::string::npos) << "one refusal";
 
-    goods::Store store(dataDir() + "/economy.sqlite");
-    ASSERT_TRUE(store.initialize(ProgramRun::kEconomySecret, VantuRiderAssets::create(), {}));
-    goods::Error error;
-    EXPECT_EQ(store.getBalance(VantuRiderAssets::kGrenade, error), 1);
-    EXPECT_EQ(store.getBalance(VantuRiderAssets::kGun, error), 0);
-    EXPECT_EQ(store.getBalance(VantuRiderAssets::kCoins, error), 0);
-    // The catalogue read back from the kit is autoreleased: no frame drains it here.
-    engine::AutoreleasePool::current().drain();
+    EXPECT_EQ(stored_economy::balance(dataDir(), VantuRiderAssets::kGrenade), 1);
+    EXPECT_EQ(stored_economy::balance(dataDir(), VantuRiderAssets::kGun), 0);
+    EXPECT_EQ(stored_economy::balance(dataDir(), VantuRiderAssets::kCoins), 0);
 }
 
 } // namespace
